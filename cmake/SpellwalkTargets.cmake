@@ -1,0 +1,24 @@
+# spellwalk_test_dirs(ROOT LIBS...): one GoogleTest executable per folder under ROOT that holds
+# *_test.cpp files, named after the folder (tests/engine/core -> test_engine_core).
+function(spellwalk_test_dirs root)
+  file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${root}/*_test.cpp)
+  set(dirs "")
+  foreach(f ${test_files})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${d})
+    string(REPLACE "/" "_" name ${rel})
+    string(REGEX REPLACE "^tests_" "test_" name ${name})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+      SPELLWALK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      SPELLWALK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SPELLWALK_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  endforeach()
+endfunction()

@@ -1,0 +1,2 @@
+// Engine core; filled in by the core modules.
+namespace engine {}
