@@ -1,1 +1,2 @@
+// The application layer: the headless runner and the window loop.
 namespace app {}

@@ -1,2 +1,0 @@
-// Engine core; filled in by the core modules.
-namespace engine {}
