@@ -1,4 +1,9 @@
-// Registers the game's component types with the engine's type registry.
+#include "game/game_types.h"
+
+#include "engine/core/type_registry.h"
+
 namespace game {
-void registerGameTypes() {}
+
+void registerGameTypes(engine::TypeRegistry& registry) { (void)registry; }
+
 }  // namespace game

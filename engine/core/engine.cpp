@@ -499,7 +499,7 @@ bool Engine::LoadScene(int index) {
                    std::to_string(sceneCount()) + " scenes); the current scene stays");
         return false;
     }
-    pendingLoad_ = PendingLoad{index, nullptr, {}};
+    pendingLoad_ = PendingLoad{index, nullptr, {}, time_.frameCount};
     return true;
 }
 
@@ -526,7 +526,7 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name
                           return std::nullopt;
                       }
                   }).share();
-    pendingLoad_ = PendingLoad{index, op, parsed};
+    pendingLoad_ = PendingLoad{index, op, parsed, time_.frameCount};
     return op;
 }
 
@@ -544,10 +544,14 @@ void Engine::processLoad() {
     if (!pendingLoad_) return;
     PendingLoad& p = *pendingLoad_;
     if (p.op) {
-        if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // The file is read on a worker thread during the frame of the request; the new scene
+        // comes in at the end of the following frame (waiting for the worker then if need be),
+        // so a run's trace does not depend on how fast the disk was.
+        if (p.requestFrame == time_.frameCount) {
             p.op->progress = 0.5f;
             return;
         }
+        p.parsed.wait();
         p.op->progress = 0.9f;
         if (!p.op->allowSceneActivation) return;
         auto load = std::move(*pendingLoad_);

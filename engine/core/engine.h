@@ -41,7 +41,8 @@ struct EngineConfig {
     bool headless = true;
 };
 
-// A background scene load; isDone once the new scene is active.
+// A background scene load: the file is read on a worker thread and the scene becomes active at
+// the end of the frame after the request; isDone from then on.
 struct SceneLoadOperation {
     std::string sceneName;
     bool isDone = false;
@@ -185,6 +186,7 @@ private:
         int index = -1;
         std::shared_ptr<SceneLoadOperation> op;
         std::shared_future<std::optional<nlohmann::json>> parsed;  // background loads
+        int64_t requestFrame = 0;
     };
 
     void loadProject();

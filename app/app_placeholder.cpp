@@ -1,2 +1,0 @@
-// The application layer: the headless runner and the window loop.
-namespace app {}

@@ -1,0 +1,32 @@
+#pragma once
+// Start-up shared by the window and the headless runner: where assets and saved progress live,
+// the registration of every component type, and the engine services a session gets.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::filesystem::path assets;   // empty: found automatically
+    std::filesystem::path profile;  // empty: the player's data folder (window) or memory (runner)
+    uint64_t seed = 1;
+    bool headless = true;
+    bool offline = false;           // internet unreachable
+    std::string channel;            // services channel override ("noad", "storetest", "android")
+    int safeAreaTop = 0;            // simulated notch, pixels
+};
+
+// $SPELLWALK_ASSETS, else the source tree's assets/, else assets/ beside the executable.
+[[nodiscard]] std::filesystem::path findAssets();
+// $XDG_DATA_HOME/spellwalk, else ~/.local/share/spellwalk.
+[[nodiscard]] std::filesystem::path defaultProfileDir();
+
+// Registers engine and game component types once per process.
+void registerAllTypes();
+// Adds the engine services a session runs with.
+void installServices(engine::Engine& engine, const SessionOptions& options);
+
+}  // namespace app

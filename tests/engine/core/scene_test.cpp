@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "recorder.h"
+
+using engine::Engine;
+
+namespace {
+
+struct Spinner : engine::Component {
+    float speed = 0.0f;
+    bool on = false;
+    int count = 0;
+    std::string label;
+    glm::vec3 axis{0.0f};
+    std::vector<int> steps;
+    engine::Ref<engine::SceneObject> target;
+    engine::Ref<Spinner> buddy;
+};
+
+void registerSpinner() {
+    engine::TypeRegistry::global()
+        .add<Spinner>("Spinner")
+        .field("speed", &Spinner::speed)
+        .field("on", &Spinner::on)
+        .field("count", &Spinner::count)
+        .field("label", &Spinner::label)
+        .field("axis", &Spinner::axis)
+        .field("steps", &Spinner::steps)
+        .field("target", &Spinner::target)
+        .field("buddy", &Spinner::buddy);
+    engine::TypeRegistry::global().add<test::Recorder>("Recorder").field("label", &test::Recorder::label);
+}
+
+const char* kScene = R"({"objects": [
+  {"name": "Player", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+   "components": [{"type": "Spinner", "speed": 2.5, "on": true, "count": 3, "label": "hi", "axis": [0, 1, 0],
+                   "steps": [1, 2], "target": "/Goal/Flag", "buddy": "/Goal"}],
+   "children": [{"name": "Hands", "active": false}]},
+  {"name": "Goal", "components": [{"type": "Spinner"}], "children": [{"name": "Flag"}]}
+]})";
+
+}  // namespace
+
+TEST(SceneLoader, LoadsObjectsComponentsValuesAndReferences) {
+    registerSpinner();
+    Engine e;
+    e.addSceneText("Test", kScene);
+    ASSERT_TRUE(e.LoadSceneNow("Test"));
+    EXPECT_EQ(e.activeSceneName(), "Test");
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    auto* player = e.Find("/Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tag(), "Player");
+    EXPECT_NEAR(player->transform().position().x, 1.0f, 1e-6);
+    EXPECT_NEAR(player->transform().forward().x, 1.0f, 1e-5);  // turned 90 degrees about y
+    auto* s = player->GetComponent<Spinner>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->speed, 2.5f);
+    EXPECT_TRUE(s->on);
+    EXPECT_EQ(s->count, 3);
+    EXPECT_EQ(s->label, "hi");
+    EXPECT_EQ(s->axis, glm::vec3(0, 1, 0));
+    EXPECT_EQ(s->steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(s->target.get(), e.Find("/Goal/Flag"));
+    EXPECT_EQ(s->buddy.get(), e.Find("/Goal")->GetComponent<Spinner>());
+    EXPECT_EQ(e.Find("/Player/Hands"), nullptr);
+    EXPECT_NE(e.Find("/Player/Hands", true), nullptr);
+}
+
+TEST(SceneLoader, RefusesBrokenFilesWholeNamingFileObjectAndField) {
+    registerSpinner();
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "bad: /A: unknown component type 'Nope'"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "spede": 1}]}]})",
+         "bad: /A: Spinner.spede: unknown field"},
+        {"wrong value type",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Spinner", "speed": "fast"}]}]}]})",
+         "bad: /A/B: Spinner.speed: expected a number"},
+        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "target": "/Z"}]}]})",
+         "bad: /A: Spinner.target: dangling reference '/Z'"},
+        {"wrong component at path",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "buddy": "/B"}]}, {"name": "B"}]})",
+         "bad: /A: Spinner.buddy: no Spinner on '/B'"},
+        {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", "bad: /A: unknown key 'colour'"},
+        {"missing template", R"({"objects": [{"template": "Ghost"}]})", "bad: /?: template: no template 'Ghost'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto sink = std::make_shared<engine::CaptureSink>();
+        e.log().addSink(sink);
+        e.addSceneText("Good", R"({"objects": [{"name": "Keep"}]})");
+        e.addSceneText("bad", c.text);
+        ASSERT_TRUE(e.LoadSceneNow("Good"));
+        const size_t before = e.objectCount();
+        EXPECT_FALSE(e.LoadSceneNow("bad"));
+        ASSERT_EQ(sink->records().size(), 1u);
+        const auto& text = sink->records()[0].text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_EQ(e.activeSceneName(), "Good");
+        EXPECT_NE(e.Find("Keep"), nullptr);
+        EXPECT_EQ(e.objectCount(), before);  // nothing of the broken file stays behind
+    }
+}
+
+TEST(Scenes, LoadReplacesObjectsButKeepsKeptAliveOnesAtEndOfFrame) {
+    registerSpinner();
+    test::Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine e;
+    e.addSceneText("One", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+    e.addSceneText("Two", R"({"objects": [{"name": "C", "components": [{"type": "Recorder", "label": "c"}]}]})");
+    ASSERT_TRUE(e.LoadSceneNow("One"));
+    auto* a = e.Find("A");
+    test::addRecorder(*a, j, "a");
+    e.KeepAlive(*e.Find("B"));
+    std::vector<std::string> loaded;
+    auto token = e.sceneLoaded.subscribe([&](const std::string& n, int i) { loaded.push_back(n + std::to_string(i)); });
+    (void)token;
+    EXPECT_TRUE(e.LoadScene("Two"));
+    EXPECT_NE(e.Find("A"), nullptr);  // not before the end of the frame
+    e.step(0.1f);
+    EXPECT_EQ(e.Find("A"), nullptr);
+    EXPECT_NE(e.Find("B"), nullptr);
+    EXPECT_NE(e.Find("C"), nullptr);
+    EXPECT_EQ(e.activeSceneName(), "Two");
+    EXPECT_EQ(e.activeSceneIndex(), 1);
+    EXPECT_EQ(e.sceneCount(), 2);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Two1"});
+    EXPECT_EQ(j, (test::Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(Scenes, MissingSceneIsALoggedErrorAndTheCurrentSceneStays) {
+    Engine e;
+    auto sink = std::make_shared<engine::CaptureSink>();
+    e.log().addSink(sink);
+    e.addSceneText("One", R"({"objects": [{"name": "A"}]})");
+    ASSERT_TRUE(e.LoadSceneNow("One"));
+    EXPECT_FALSE(e.LoadScene("Level 99"));
+    EXPECT_FALSE(e.LoadScene(5));
+    e.step(0.1f);
+    EXPECT_EQ(e.activeSceneName(), "One");
+    EXPECT_NE(e.Find("A"), nullptr);
+    ASSERT_EQ(sink->records().size(), 2u);
+    EXPECT_EQ(sink->records()[0].text, "Scene: 'Level 99' is not in the build list; the current scene stays");
+    EXPECT_EQ(sink->records()[0].level, engine::LogLevel::Error);
+}
+
+TEST(Scenes, BackgroundLoadFinishesAtTheEndOfAFrame) {
+    Engine e;
+    e.addSceneText("One", R"({"objects": [{"name": "A"}]})");
+    e.addSceneText("Two", R"({"objects": [{"name": "B"}]})");
+    ASSERT_TRUE(e.LoadSceneNow("One"));
+    auto op = e.LoadSceneAsync("Two");
+    EXPECT_FALSE(op->isDone);
+    for (int i = 0; i < 1000 && !op->isDone; ++i) e.step(0.01f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(op->failed);
+    EXPECT_EQ(e.activeSceneName(), "Two");
+    EXPECT_NE(e.Find("B"), nullptr);
+}
+
+TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
+    registerSpinner();
+    const auto dir = std::filesystem::temp_directory_path() / ("spellwalk-tpl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "templates");
+    {
+        std::ofstream(dir / "templates" / "Orb.json") << R"({"object": {"name": "Orb",
+            "components": [{"type": "Spinner", "speed": 1, "target": "/Orb/Core"}],
+            "children": [{"name": "Core", "components": [{"type": "Spinner", "count": 4}]}]}})";
+    }
+    engine::EngineConfig config;
+    config.assetsDir = dir;
+    Engine e(config);
+    e.addSceneText("S", R"({"objects": [
+        {"template": "Orb", "name": "Orb A", "position": [5, 0, 0], "set": {"": {"Spinner": {"speed": 9}}, "Core": {"Spinner": {"count": 8}}}},
+        {"template": "Orb"},
+        {"name": "Launcher", "components": [{"type": "Spinner", "target": "@Orb"}]}]})");
+    ASSERT_TRUE(e.LoadSceneNow("S"));
+    auto* a = e.Find("Orb A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->GetComponent<Spinner>()->speed, 9.0f);
+    EXPECT_EQ(a->GetComponent<Spinner>()->target.get(), a->child("Core"));  // remapped to the copy
+    EXPECT_EQ(a->child("Core")->GetComponent<Spinner>()->count, 8);
+    EXPECT_EQ(a->transform().position(), glm::vec3(5, 0, 0));
+    auto* plain = e.Find("Orb");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->GetComponent<Spinner>()->speed, 1.0f);
+    auto* tpl = e.Find("/Launcher")->GetComponent<Spinner>()->target.get();
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isTemplate());
+    auto& spawned = e.Instantiate(*tpl);
+    EXPECT_FALSE(spawned.isTemplate());
+    EXPECT_TRUE(spawned.activeInScene());
+    std::filesystem::remove_all(dir);
+}
