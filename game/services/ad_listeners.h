@@ -33,15 +33,15 @@ template <class T>
 
 // The nine status actions of an advertising request, in their customary order.
 struct AdStatusActions {
-    Action onLoad;
-    Action onLoadSucess;
-    Action onLoadFailed;
-    Action onAdShow;
-    Action onAdShowSuccess;
-    Action onAdShowFailed;
-    Action onAdClicked;
-    Action OnAdClosed;
-    Action OnAdReward;
+    Action onLoad{};
+    Action onLoadSucess{};
+    Action onLoadFailed{};
+    Action onAdShow{};
+    Action onAdShowSuccess{};
+    Action onAdShowFailed{};
+    Action onAdClicked{};
+    Action OnAdClosed{};
+    Action OnAdReward{};
 };
 
 // A kind of advertisement as the status listeners know it: its name in the log and its type.
