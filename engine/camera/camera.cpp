@@ -1,0 +1,96 @@
+#include "engine/camera/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/screen.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+Screen& Screen::install(Engine& engine) {
+    if (auto* s = engine.service<Screen>()) return *s;
+    return engine.addService<Screen>();
+}
+
+void Screen::setSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+int Screen::widthOf(const Engine& engine) {
+    const auto* s = engine.service<Screen>();
+    return s ? s->width() : kDefaultWidth;
+}
+
+int Screen::heightOf(const Engine& engine) {
+    const auto* s = engine.service<Screen>();
+    return s ? s->height() : kDefaultHeight;
+}
+
+Camera* Camera::main(const Engine& engine) {
+    for (SceneObject* o : engine.FindAllWithTag("MainCamera")) {
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->isActiveAndEnabled()) return c;
+    }
+    for (Camera* c : engine.FindAll<Camera>())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+glm::vec3 Camera::position() const { return transform().position(); }
+
+glm::vec3 Camera::forward() const { return transform().forward(); }
+
+glm::vec2 Camera::screenSize() const {
+    return {static_cast<float>(Screen::widthOf(engine())), static_cast<float>(Screen::heightOf(engine()))};
+}
+
+float Camera::aspect() const {
+    const glm::vec2 s = screenSize();
+    return s.x / s.y;
+}
+
+namespace {
+// Half the height of the view at depth 1.
+float halfHeightAtUnitDepth(float fovDegrees) { return std::tan(glm::radians(fovDegrees) * 0.5f); }
+}  // namespace
+
+glm::vec3 Camera::ScreenToWorldPoint(float screenX, float screenY, float depth) const {
+    const glm::vec2 size = screenSize();
+    const float ndcX = 2.0f * screenX / size.x - 1.0f;
+    const float ndcY = 2.0f * screenY / size.y - 1.0f;
+    const float h = halfHeightAtUnitDepth(fieldOfView) * depth;
+    const glm::vec3 local(ndcX * h * aspect(), ndcY * h, depth);
+    return position() + transform().rotation() * local;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 local = glm::inverse(transform().rotation()) * (world - position());
+    const glm::vec2 size = screenSize();
+    if (std::abs(local.z) < 1e-6f) return {size.x * 0.5f, size.y * 0.5f, local.z};
+    const float h = halfHeightAtUnitDepth(fieldOfView) * local.z;
+    const float ndcX = local.x / (h * aspect());
+    const float ndcY = local.y / h;
+    return {(ndcX + 1.0f) * 0.5f * size.x, (ndcY + 1.0f) * 0.5f * size.y, local.z};
+}
+
+CameraRay Camera::ScreenPointToRay(float screenX, float screenY) const {
+    const glm::vec3 nearPoint = ScreenToWorldPoint(screenX, screenY, nearClipPlane);
+    const glm::vec3 farPoint = ScreenToWorldPoint(screenX, screenY, nearClipPlane + 1.0f);
+    return {nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    const glm::vec3 p = position();
+    const glm::quat r = transform().rotation();
+    return glm::lookAtLH(p, p + r * glm::vec3(0, 0, 1), r * glm::vec3(0, 1, 0));
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+}  // namespace engine
