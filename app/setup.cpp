@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/app_platform/application.h"
 #include "engine/engine_types.h"
 #include "game/game_types.h"
+#include "game/services/channel_setting.h"
 
 namespace app {
 
@@ -42,7 +44,14 @@ void registerAllTypes() {
 
 void installServices(engine::Engine& engine, const SessionOptions& options) {
     engine::installEngineServices(engine);
-    (void)options;
+    if (options.offline) engine::Application::of(engine).setOffline(true);
+    if (!options.channel.empty()) {
+        if (auto channel = VelaSDK::parseChannel(options.channel)) {
+            VelaSDK::ChannelSetting::of(engine).setChannel(*channel);
+        } else {
+            engine.log().error("Services: unknown channel '" + options.channel + "'; using the no-ad channel");
+        }
+    }
 }
 
 }  // namespace app

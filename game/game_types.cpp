@@ -1,9 +1,10 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/services/services_types.h"
 
 namespace game {
 
-void registerGameTypes(engine::TypeRegistry& registry) { (void)registry; }
+void registerGameTypes(engine::TypeRegistry& registry) { registerServicesTypes(registry); }
 
 }  // namespace game

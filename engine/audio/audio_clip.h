@@ -1,0 +1,34 @@
+#pragma once
+// A sound asset, named by its file under assets/audio/ without the extension: "<name>.wav", or
+// "<name>.json" describing a generated tone ({"tone": 440, "seconds": 0.3, "volume": 0.5}). A clip
+// value is only the name; the AudioService loads it on first play. Scene files write it as a
+// string (or null for none).
+
+#include <string>
+
+#include "engine/core/field_codec.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    [[nodiscard]] bool empty() const { return name.empty(); }
+    friend bool operator==(const AudioClip&, const AudioClip&) = default;
+};
+
+template <>
+struct FieldCodec<AudioClip> {
+    static bool read(const json& j, AudioClip& v, const FieldContext&, std::string& err) {
+        if (j.is_null()) {
+            v = {};
+            return true;
+        }
+        if (!j.is_string()) return err = "expected an audio clip name or null", false;
+        v.name = j.get<std::string>();
+        return true;
+    }
+    static json write(const AudioClip& v, const FieldContext&) { return v.empty() ? json(nullptr) : json(v.name); }
+    static void copy(const AudioClip& s, AudioClip& d, const CloneMap&) { d = s; }
+};
+
+}  // namespace engine

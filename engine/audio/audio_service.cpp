@@ -1,0 +1,268 @@
+#include "engine/audio/audio_service.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+
+struct ClipData {
+    std::vector<uint8_t> wav;  // the whole RIFF file
+    double seconds = 0.0;
+    Mix_Chunk* chunk = nullptr;  // decoded by the device back-end on first play
+};
+
+uint32_t readLE(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The length of a RIFF/WAVE file from its format and data chunks; negative when it is not one.
+double wavSeconds(const std::vector<uint8_t>& f) {
+    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0) return -1.0;
+    uint32_t byteRate = 0;
+    size_t pos = 12;
+    while (pos + 8 <= f.size()) {
+        const uint32_t size = readLE(f.data() + pos + 4, 4);
+        const uint8_t* body = f.data() + pos + 8;
+        if (std::memcmp(f.data() + pos, "fmt ", 4) == 0 && size >= 16 && pos + 8 + 16 <= f.size()) {
+            byteRate = readLE(body + 8, 4);
+        } else if (std::memcmp(f.data() + pos, "data", 4) == 0) {
+            if (byteRate == 0) return -1.0;
+            const size_t available = std::min<size_t>(size, f.size() - pos - 8);
+            return static_cast<double>(available) / byteRate;
+        }
+        pos += 8 + size + (size & 1u);
+    }
+    return -1.0;
+}
+
+void putLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+// A mono 16-bit sine tone as a WAV file, with 5 ms fades so it starts and ends without a click.
+std::vector<uint8_t> toneWav(float hertz, float seconds, float amplitude) {
+    constexpr int kRate = 22050;
+    const auto frames = static_cast<uint32_t>(std::max(0.0f, seconds) * kRate);
+    std::vector<uint8_t> out;
+    out.reserve(44 + frames * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putLE(out, 36 + frames * 2, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLE(out, 16, 4);
+    putLE(out, 1, 2);  // PCM
+    putLE(out, 1, 2);  // mono
+    putLE(out, kRate, 4);
+    putLE(out, kRate * 2, 4);
+    putLE(out, 2, 2);
+    putLE(out, 16, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putLE(out, frames * 2, 4);
+    const float fade = 0.005f * kRate;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const float env = std::min({1.0f, static_cast<float>(i) / fade, static_cast<float>(frames - i) / fade});
+        const float s = std::sin(6.2831853f * hertz * static_cast<float>(i) / kRate) * amplitude * env;
+        putLE(out, static_cast<uint32_t>(static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f)) & 0xFFFF, 2);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct AudioService::Impl {
+    std::unordered_map<std::string, std::shared_ptr<ClipData>> clips;  // null: failed to load
+    std::vector<Ref<AudioSource>> playing;
+    bool device = false;  // SDL_mixer is open
+    std::vector<bool> channelBusy;
+
+    std::shared_ptr<ClipData> clip(Engine& engine, const std::string& name) {
+        if (auto it = clips.find(name); it != clips.end()) return it->second;
+        std::shared_ptr<ClipData> data;
+        const auto wavPath = engine.assetPath("audio/" + name + ".wav");
+        const auto jsonPath = engine.assetPath("audio/" + name + ".json");
+        if (std::ifstream in{wavPath, std::ios::binary}) {
+            auto d = std::make_shared<ClipData>();
+            d->wav.assign(std::istreambuf_iterator<char>(in), {});
+            d->seconds = wavSeconds(d->wav);
+            if (d->seconds >= 0.0) data = d;
+            else engine.log().error("Audio: " + wavPath.string() + " is not a PCM WAV file");
+        } else if (std::ifstream js{jsonPath}) {
+            auto doc = nlohmann::json::parse(js, nullptr, false);
+            if (doc.is_object() && doc.contains("tone") && doc["tone"].is_number()) {
+                auto d = std::make_shared<ClipData>();
+                d->wav = toneWav(doc["tone"].get<float>(), doc.value("seconds", 0.3f), doc.value("volume", 0.5f));
+                d->seconds = wavSeconds(d->wav);
+                data = d;
+            } else {
+                engine.log().error("Audio: " + jsonPath.string() + " needs a number \"tone\"");
+            }
+        } else {
+            engine.log().error("Audio: clip '" + name + "' not found (" + wavPath.string() + ")");
+        }
+        clips[name] = data;
+        return data;
+    }
+};
+
+AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_unique<Impl>()) {
+    if (engine.config().headless) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        engine.log().info(std::string("Audio: no audio device (") + SDL_GetError() + "), the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    impl_->device = true;
+    impl_->channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(32)), false);
+}
+
+AudioService::~AudioService() {
+    if (!impl_->device) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : impl_->clips)
+        if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioService& AudioService::install(Engine& engine) {
+    if (auto* s = engine.service<AudioService>()) return *s;
+    return engine.addService<AudioService>();
+}
+
+bool AudioService::audible() const { return impl_->device; }
+
+void AudioService::setListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& r : impl_->playing)
+        if (AudioSource* s = r.get()) refreshVolume(*s);
+}
+
+double AudioService::clipLength(const AudioClip& clip) {
+    if (clip.empty()) return -1.0;
+    auto d = impl_->clip(engine(), clip.name);
+    return d ? d->seconds : -1.0;
+}
+
+void AudioService::addTone(std::string name, float hertz, float seconds, float amplitude) {
+    auto d = std::make_shared<ClipData>();
+    d->wav = toneWav(hertz, seconds, amplitude);
+    d->seconds = wavSeconds(d->wav);
+    impl_->clips[std::move(name)] = std::move(d);
+}
+
+void AudioService::start(AudioSource& source) {
+    stop(source);
+    if (source.clip.empty()) {
+        engine().log().error("Audio: '" + source.object().path() + "' has no clip to play");
+        return;
+    }
+    auto d = impl_->clip(engine(), source.clip.name);
+    if (!d) return;
+    source.playing_ = true;
+    source.position_ = 0.0;
+    source.length_ = d->seconds;
+    if (!source.tracked_) {
+        source.tracked_ = true;
+        impl_->playing.push_back(source.ref<AudioSource>());
+    }
+    if (!impl_->device) return;
+    if (!d->chunk) d->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d->wav.data(), static_cast<int>(d->wav.size())), 1);
+    if (!d->chunk) return;
+    source.voice_ = Mix_PlayChannel(-1, d->chunk, source.loop ? -1 : 0);
+    source.heard_ = -1.0f;
+    refreshVolume(source);
+}
+
+void AudioService::stop(AudioSource& source) {
+    if (source.voice_ >= 0 && impl_->device) Mix_HaltChannel(source.voice_);
+    source.voice_ = -1;
+    source.playing_ = false;
+}
+
+void AudioService::refreshVolume(AudioSource& source) {
+    const float heard = std::clamp(source.volume, 0.0f, 1.0f) * listenerVolume_;
+    if (heard == source.heard_) return;
+    source.heard_ = heard;
+    if (source.voice_ >= 0 && impl_->device) Mix_Volume(source.voice_, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
+}
+
+void AudioService::frame(FramePhase phase) {
+    if (phase != FramePhase::Input) return;
+    const double dt = engine().deltaTime();
+    std::erase_if(impl_->playing, [&](const Ref<AudioSource>& r) {
+        AudioSource* s = r.get();
+        if (!s) return true;
+        if (!s->playing_) {
+            s->tracked_ = false;
+            return true;
+        }
+        s->position_ += dt;
+        if (s->position_ >= s->length_) {
+            if (s->loop && s->length_ > 0.0) {
+                s->position_ = std::fmod(s->position_, s->length_);
+            } else {
+                s->position_ = s->length_;
+                stop(*s);
+                s->tracked_ = false;
+                return true;
+            }
+        }
+        refreshVolume(*s);
+        return false;
+    });
+}
+
+// --- AudioSource and AudioListener ------------------------------------------------------------
+
+namespace {
+AudioService* serviceFor(Component& c, bool& reported) {
+    auto* s = c.engine().service<AudioService>();
+    if (!s && !reported) {
+        reported = true;
+        c.LogError("Audio: the audio service is not installed");
+    }
+    return s;
+}
+}  // namespace
+
+void AudioSource::Play() {
+    bool reported = false;
+    if (auto* s = serviceFor(*this, reported)) s->start(*this);
+}
+
+void AudioSource::Stop() {
+    if (auto* s = engine().service<AudioService>()) s->stop(*this);
+    playing_ = false;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && !clip.empty()) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+float AudioListener::volume(const Engine& engine) {
+    const auto* s = engine.service<AudioService>();
+    return s ? s->listenerVolume() : 1.0f;
+}
+
+void AudioListener::setVolume(Engine& engine, float volume) { AudioService::install(engine).setListenerVolume(volume); }
+
+}  // namespace engine
