@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 namespace engine::ui {
 

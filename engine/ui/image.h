@@ -13,7 +13,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 namespace engine {
 class TypeRegistry;

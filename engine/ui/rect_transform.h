@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 namespace engine::ui {
 

@@ -8,7 +8,7 @@
 #include "engine/core/event.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/handle.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 namespace engine {
 class TypeRegistry;

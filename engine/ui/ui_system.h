@@ -13,7 +13,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/service.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 namespace engine {
 class SceneObject;

@@ -1,10 +1,10 @@
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 
 #include <algorithm>
 
 #include "engine/core/engine.h"
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 
@@ -63,4 +63,4 @@ ScreenDef screenOf(const Engine& engine) {
     return {};
 }
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -11,7 +11,7 @@
 
 #include "engine/core/service.h"
 
-namespace engine::ui {
+namespace engine {
 
 // An axis-aligned rectangle in pixels: lower-left corner and size.
 struct ScreenRect {
@@ -74,4 +74,4 @@ private:
 // The safe area of a screen definition.
 [[nodiscard]] ScreenRect safeAreaOf(const ScreenDef& def);
 
-}  // namespace engine::ui
+}  // namespace engine
