@@ -5,25 +5,41 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_types.h"
 #include "engine/camera/camera_types.h"
-#include "engine/camera/screen.h"
 #include "engine/core/engine.h"
+#include "engine/haptics/haptics.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_types.h"
+#include "engine/nav/navigation.h"
 #include "engine/path/path_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/screen/screen.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
 void registerEngineTypes(TypeRegistry& registry) {
+    registerPhysicsTypes(registry);
+    registerNavTypes(registry);
     registerAnimTypes(registry);
     registerAudioTypes(registry);
     registerPathTypes(registry);
     registerCameraTypes(registry);
+    ui::registerUiTypes(registry);
 }
 
 void installEngineServices(Engine& engine) {
     Screen::install(engine);
+    input::Input::install(engine);
+    PhysicsWorld::install(engine);
+    Navigation::install(engine);
     TweenService::install(engine);
     AnimationLibrary::install(engine);
     AudioService::install(engine);
+    ui::UiSystem::install(engine);
+    haptics::Haptics::install(engine);
 }
 
 }  // namespace engine

@@ -103,6 +103,7 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
         return result;
     }
     registerAllTypes();
+    installScriptHandlers();
     engine::EngineConfig config;
     config.assetsDir = options.session.assets.empty() ? findAssets() : options.session.assets;
     config.profileDir = options.session.profile;

@@ -38,8 +38,9 @@ struct ScriptHandlers {
     std::function<bool(engine::Engine&, const std::string& json, std::string& error)> native;
 };
 
-// The handlers of every service linked into this build.
+// The handlers of every service linked into this build; installScriptHandlers fills them.
 ScriptHandlers& scriptHandlers();
+void installScriptHandlers();
 
 struct RunResult {
     int exitCode = 0;      // 0 ok, 1 a command failed, 2 the run could not start

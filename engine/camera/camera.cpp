@@ -5,30 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/camera/screen.h"
+#include "engine/screen/screen.h"
 #include "engine/core/engine.h"
 
 namespace engine {
-
-Screen& Screen::install(Engine& engine) {
-    if (auto* s = engine.service<Screen>()) return *s;
-    return engine.addService<Screen>();
-}
-
-void Screen::setSize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
-}
-
-int Screen::widthOf(const Engine& engine) {
-    const auto* s = engine.service<Screen>();
-    return s ? s->width() : kDefaultWidth;
-}
-
-int Screen::heightOf(const Engine& engine) {
-    const auto* s = engine.service<Screen>();
-    return s ? s->height() : kDefaultHeight;
-}
 
 Camera* Camera::main(const Engine& engine) {
     for (SceneObject* o : engine.FindAllWithTag("MainCamera")) {
@@ -45,7 +25,8 @@ glm::vec3 Camera::position() const { return transform().position(); }
 glm::vec3 Camera::forward() const { return transform().forward(); }
 
 glm::vec2 Camera::screenSize() const {
-    return {static_cast<float>(Screen::widthOf(engine())), static_cast<float>(Screen::heightOf(engine()))};
+    const ScreenDef screen = screenOf(engine());
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 float Camera::aspect() const {

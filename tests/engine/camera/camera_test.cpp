@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/camera.h"
-#include "engine/camera/screen.h"
+#include "engine/screen/screen.h"
 #include "engine/core/engine.h"
 
 namespace engine {

@@ -1,0 +1,199 @@
+#pragma once
+// The Bullet side of the physics world. Only the physics folder includes this header.
+//
+// Layout in Bullet:
+//   - a solid collider of a body is a child of that body's compound shape;
+//   - a static collider, and every trigger (with or without a body), is a collision object of
+//     its own that follows its scene object;
+//   - a body is a btRigidBody over its compound (empty when it has only triggers).
+// Registrations live in slot vectors; components hold their slot index while enabled, and the
+// world holds weak handles back to them.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace engine {
+class Engine;
+class RigidBody;
+class Joint;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// btCollisionObject::getUserIndex2() says which slot vector getUserIndex() points into.
+enum class BulletOwner : int { Collider = 1, Body = 2 };
+
+struct BodyProps {
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool gravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool operator==(const BodyProps&) const = default;
+};
+
+// What a collider's Bullet shape was built from; a difference rebuilds it.
+struct ShapeKey {
+    ColliderShape shape;
+    glm::vec3 scale{1.0f};
+    bool trigger = false;
+    int layer = 0;
+    glm::vec3 offsetPos{0.0f};  // pose relative to the body's object (compound children)
+    glm::quat offsetRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool operator==(const ShapeKey& o) const;
+};
+
+struct ColliderRec {
+    Ref<Collider> collider;
+    bool live = false;
+    uint32_t body = kNoSlot;  // the attached body
+    int child = -1;           // index in the body's compound, for solid colliders of a body
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> own;  // static and trigger colliders
+    glm::vec3 placedPos{0.0f};
+    glm::quat placedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool badPoseReported = false;
+};
+
+struct BodyRec {
+    Ref<RigidBody> body;
+    bool live = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<uint32_t> children;  // solid collider slots, in compound order
+    BodyProps props;
+    int layer = 0;
+    glm::vec3 lastPos{0.0f};  // the object's pose as last written to or read from Bullet
+    glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool badPoseReported = false;
+    glm::vec3 velocityBefore{0.0f};  // at the start of the last step, gravity included
+};
+
+struct JointRec {
+    Ref<Joint> joint;
+    bool live = false;
+    uint32_t bodyA = kNoSlot;
+    uint32_t bodyB = kNoSlot;  // kNoSlot with a constraint: tied to the world
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool broken = false;  // its connected body went away
+};
+
+class PhysicsImpl {
+public:
+    explicit PhysicsImpl(Engine& engine);
+    ~PhysicsImpl();
+
+    void frame();
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
+                 RaycastHit& hit);
+    void syncAll();
+    void syncIfStale();
+
+    // Registration, from the components' OnEnable / OnDisable.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+
+    // Body calls; each first applies pending field changes of the body.
+    btRigidBody* liveBody(const RigidBody& b);
+    [[nodiscard]] bool jointConnected(const Joint& j) const;
+
+    void setGravity(const glm::vec3& g);
+    [[nodiscard]] glm::vec3 gravity() const { return gravity_; }
+    void setLayerCollision(int a, int b, bool collide);
+    [[nodiscard]] bool layersCollide(int a, int b) const;
+
+    [[nodiscard]] int64_t stepCount() const { return steps_; }
+    [[nodiscard]] size_t colliderCount() const { return liveColliders_; }
+    [[nodiscard]] size_t bodyCount() const { return liveBodies_; }
+
+    // Used by the Bullet callbacks.
+    [[nodiscard]] uint32_t colliderOf(const btCollisionObject* o, int childIndex) const;
+    [[nodiscard]] int layerOf(const btCollisionObject* o) const;
+    [[nodiscard]] uint32_t bodyOf(const btCollisionObject* o) const;
+    [[nodiscard]] const ColliderRec& colliderRec(uint32_t slot) const { return colliders_[slot]; }
+
+    void logError(const std::string& text) const;
+
+private:
+    struct Begin {
+        uint32_t a, b;
+        glm::vec3 pointOnA, pointOnB, normalOnB;
+        float distance;
+    };
+
+    void loadProjectSettings();
+    void stepOnce(float dt);
+    void collectBegins(std::vector<Begin>& out);
+    void deliver(const Begin& begin);
+
+    void attachCollider(uint32_t slot);  // places a registered collider into Bullet
+    void detachCollider(uint32_t slot);  // takes it out of Bullet (stays registered)
+    void reattachSubtree(SceneObject& root);
+    void rebuildBody(uint32_t slot);
+    void syncBodyProps(uint32_t slot);
+    void syncCollider(uint32_t slot);
+    void syncBodyPose(uint32_t slot);
+    void writeBackBodies();
+    void buildJoints();
+    void dropJointsOf(uint32_t bodySlot);
+    void forgetPairsOf(uint32_t colliderSlot);
+    void wakeBody(uint32_t bodySlot);
+
+    [[nodiscard]] ShapeKey keyFor(const Collider& c, uint32_t body) const;
+    [[nodiscard]] std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
+    [[nodiscard]] BodyProps propsOf(const RigidBody& b);
+    void applyProps(BodyRec& rec);
+
+    template <class Rec>
+    static uint32_t takeSlot(std::vector<Rec>& v, std::vector<uint32_t>& free);
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<ColliderRec> colliders_;
+    std::vector<uint32_t> freeColliders_;
+    std::vector<BodyRec> bodies_;
+    std::vector<uint32_t> freeBodies_;
+    std::vector<JointRec> joints_;
+    std::vector<uint32_t> freeJoints_;
+    size_t liveColliders_ = 0;
+    size_t liveBodies_ = 0;
+
+    std::unordered_set<uint64_t> touching_;  // collider slot pairs in contact
+    std::array<uint32_t, 32> collides_{};    // bit b of collides_[a]: layers a and b touch
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    double accumulator_ = 0.0;
+    int64_t steps_ = 0;
+    int64_t syncedFrame_ = -1;
+};
+
+// The components' way in to the world behind the service's public face.
+struct PhysicsAccess {
+    static PhysicsImpl& impl(const PhysicsWorld& w) { return *w.impl_; }
+};
+
+}  // namespace engine::detail

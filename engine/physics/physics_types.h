@@ -1,0 +1,7 @@
+#pragma once
+// Registers the physics component types (colliders, rigid body, joints) and their fields.
+
+namespace engine {
+class TypeRegistry;
+void registerPhysicsTypes(TypeRegistry& registry);
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/ui/click_event.h"
+
+#include "engine/core/engine.h"
+
+namespace engine::ui {
+
+namespace {
+
+bool typeMatches(const Component& c, const std::string& name) {
+    if (name.empty()) return true;
+    for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
+        if (t->name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void ClickEvent::Invoke(const SceneObject& owner) const {
+    for (const auto& l : authored) {
+        SceneObject* target = l.target.get();
+        if (!target) {
+            owner.engine().log().error("UI: button '" + owner.path() + "' has a click listener for '" + l.operation +
+                                       "' whose target is missing");
+            continue;
+        }
+        // A copy: the operation may add or remove components of its own object.
+        const auto components = target->components();
+        bool called = false;
+        for (const auto& c : components) {
+            if (c->removed() || !typeMatches(*c, l.component)) continue;
+            if (!c->typeInfo() || !c->typeInfo()->operation(l.operation)) continue;
+            c->CallOperation(l.operation, l.argument);
+            called = true;
+            break;
+        }
+        if (!called) {
+            owner.engine().log().error("UI: button '" + owner.path() + "' click listener: no operation '" + l.operation +
+                                       "' on '" + target->path() + "'" +
+                                       (l.component.empty() ? std::string{} : " (" + l.component + ")"));
+        }
+    }
+    runtime_.raise();
+}
+
+}  // namespace engine::ui
