@@ -18,7 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/image.h"
-#include "engine/ui/screen.h"
+#include "engine/screen/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -378,7 +378,7 @@ void Renderer::render(const glm::mat4& viewProjection) {
     Gl& g = *gl_;
     const int w = std::max(1, window_.width());
     const int h = std::max(1, window_.height());
-    if (auto* screen = engine().service<ui::Screen>()) screen->setSize(w, h);
+    if (auto* screen = engine().service<Screen>()) screen->setSize(w, h);
     g.ensureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glViewport(0, 0, w, h);
