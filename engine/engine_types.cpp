@@ -13,6 +13,7 @@
 #include "engine/path/path_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_types.h"
 #include "engine/screen/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
@@ -28,6 +29,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registerPathTypes(registry);
     registerCameraTypes(registry);
     ui::registerUiTypes(registry);
+    render::registerRenderTypes(registry);
 }
 
 void installEngineServices(Engine& engine) {

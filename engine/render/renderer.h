@@ -1,0 +1,79 @@
+#pragma once
+// The renderer of a window build: a sky gradient, every active MeshRenderer lit by one directional
+// light, then the interface (images with their fill, texts with inline coin sprites) on top.
+//
+// Each frame draws into an off-screen target the size of the window, then copies it to the
+// window; screenshots read that target. The camera is given as a view-projection matrix (the
+// render phase uses the last one set). Rendering also keeps the Screen service's size equal to
+// the window's.
+//
+// Install: Renderer::install(engine, window) once the window is open; nullptr (and an error line)
+// when the OpenGL resources cannot be made.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
+
+#include "engine/core/service.h"
+
+namespace engine::ui {
+struct UiDrawItem;
+}
+
+namespace engine::render {
+
+class Window;
+
+struct RenderDef {
+    glm::vec3 lightDirection{-0.3f, -1.0f, -0.6f};  // the way the light travels
+    float ambient = 0.35f;                          // lit = colour * (ambient + (1 - ambient) * n.l)
+    glm::vec4 skyTop{0.30f, 0.55f, 0.90f, 1.0f};
+    glm::vec4 skyBottom{0.80f, 0.88f, 0.97f, 1.0f};
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";  // Chinese glyphs
+};
+
+// Pixels of a frame: RGBA, 8 bits each, top row first.
+struct Image8 {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    [[nodiscard]] glm::u8vec4 at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+class Renderer final : public Service {
+public:
+    Renderer(Engine& engine, Window& window, RenderDef def);
+    ~Renderer() override;
+    static Renderer* install(Engine& engine, Window& window, RenderDef def = {});
+
+    [[nodiscard]] bool ready() const;
+    void setViewProjection(const glm::mat4& viewProjection) { viewProjection_ = viewProjection; }
+    // Draws the scene and the interface now.
+    void render(const glm::mat4& viewProjection);
+    // The last frame drawn.
+    [[nodiscard]] Image8 readPixels() const;
+    // False (and an error line "Render: ...") when the file cannot be written.
+    bool saveScreenshot(const std::filesystem::path& file) const;
+
+    void frame(FramePhase phase) override;
+
+private:
+    struct Gl;
+    void drawText(const ui::UiDrawItem& item);
+    Window& window_;
+    RenderDef def_;
+    glm::mat4 viewProjection_{1.0f};
+    std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace engine::render

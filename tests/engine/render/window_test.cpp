@@ -1,0 +1,84 @@
+// Window tests open a real window; run them under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/default/tests/test_engine_render
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine::render {
+namespace {
+
+void expectNear(glm::u8vec4 got, glm::vec4 want, const char* where) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(static_cast<int>(got[i]), static_cast<int>(std::lround(want[i] * 255.0f)), 3)
+            << where << " channel " << i;
+}
+
+TEST(Window, RendersSkyMeshesAndInterface) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    std::string error;
+    auto window = Window::open({.width = 640, .height = 360, .visible = false, .vsync = false}, error);
+    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+
+    ui::registerUiTypes(TypeRegistry::global());
+    registerRenderTypes(TypeRegistry::global());
+    Engine engine;
+    ui::UiSystem::install(engine);
+    // The light travels from the camera to the box, so the box's front face shows its full colour.
+    RenderDef def;
+    def.lightDirection = {0, 0, -1};
+    Renderer* renderer = Renderer::install(engine, *window, def);
+    ASSERT_NE(renderer, nullptr);
+
+    SceneObject& box = engine.CreateObject("Box");
+    box.transform().localScale = glm::vec3(2.0f);
+    box.AddComponent<MeshRenderer>().color = {0.9f, 0.2f, 0.1f, 1.0f};
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>().scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    SceneObject& badge = engine.CreateObject("Badge", &canvas);
+    auto& rt = badge.AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.0f);
+    rt.sizeDelta = {80, 40};
+    badge.AddComponent<ui::Image>().color = {0, 255, 0, 1.9f};  // draws as full green
+    SceneObject& label = engine.CreateObject("Coins", &canvas);
+    auto& lrt = label.AddComponent<ui::RectTransform>();
+    lrt.anchorMin = lrt.anchorMax = lrt.pivot = glm::vec2(1.0f);
+    lrt.sizeDelta = {220, 60};
+    label.AddComponent<ui::Text>().text = "<sprite=0> 120 <color=#ffee00>金币</color>";
+
+    const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 640.0f / 360.0f, 0.1f, 100.0f) *
+                         glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0), glm::vec3(0, 1, 0));
+    renderer->setViewProjection(vp);
+    engine.step(1.0f / 60);  // renders in the frame's render phase
+
+    const Image8 img = renderer->readPixels();
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+    expectNear(img.at(320, 0), def.skyTop, "top row");
+    expectNear(img.at(320, 180), box.GetComponent<MeshRenderer>()->color, "centre");
+    expectNear(img.at(20, 350), {0, 1, 0, 1}, "badge in the lower-left corner");
+
+    const auto shot = std::filesystem::temp_directory_path() / "spellwalk_window_test.png";
+    EXPECT_TRUE(renderer->saveScreenshot(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+}  // namespace
+}  // namespace engine::render
