@@ -111,39 +111,49 @@ constexpr int kStartStep = 5;
 static_assert(kStartStep * kStartStep <= kN && (kStartStep + 1) * (kStartStep + 1) > kN);
 constexpr int kStarts = (kN + kStartStep - 1) / kStartStep;
 
-// Squared distances between every point of one cloud and every point of the other, in both
-// layouts so each matching direction scans a contiguous row; with the nearest-point distance of
-// every point. Both loops are element-wise, so they vectorise without fast-math.
+// Squared distances between every point of a (rows) and every point of b (columns), with the
+// nearest-point distance of every point of either cloud. One matrix serves both matching
+// directions: b-to-a matching reads its columns.
 struct Distances {
-    alignas(32) float ab[kN][kN];  // ab[i][j]: point i of a to point j of b
-    alignas(32) float ba[kN][kN];
-    alignas(32) float nearestInB[kN];  // per point of a
-    alignas(32) float nearestInA[kN];  // per point of b
+    alignas(32) float d[kN][kN];
+    alignas(32) float nearestInB[kN];  // per point of a: row minima
+    alignas(32) float nearestInA[kN];  // per point of b: column minima
 };
 
-void FillRows(const PointCloud& from, const PointCloud& to, float (*rows)[kN],
-              float* nearestOfTo) {
-    // Local copies: the compiler then knows no store to `rows` changes them, and vectorises the
-    // inner loop without run-time alias checks.
-    alignas(32) float tx[kN], ty[kN], nearest[kN];
+void Fill(const PointCloud& a, const PointCloud& b, Distances& m) {
+    // Local copies: the compiler then knows no store to the matrix changes them, and vectorises
+    // the inner loops without run-time alias checks. Minima are taken element-wise (8 lanes,
+    // then a short scalar tail) because a plain min reduction does not vectorise without
+    // fast-math.
+    alignas(32) float bx[kN], by[kN], columns[kN];
     for (int j = 0; j < kN; ++j) {
-        tx[j] = to.x(j);
-        ty[j] = to.y(j);
-        nearest[j] = std::numeric_limits<float>::infinity();
+        bx[j] = b.x(j);
+        by[j] = b.y(j);
+        columns[j] = std::numeric_limits<float>::infinity();
     }
+    constexpr int kLanes = 8;
+    static_assert(kN % kLanes == 0);
     for (int i = 0; i < kN; ++i) {
-        const float x = from.x(i), y = from.y(i);
+        const float x = a.x(i), y = a.y(i);
         alignas(32) float row[kN];
         for (int j = 0; j < kN; ++j) {
-            const float dx = x - tx[j];
-            const float dy = y - ty[j];
+            const float dx = x - bx[j];
+            const float dy = y - by[j];
             const float d = dx * dx + dy * dy;
             row[j] = d;
-            nearest[j] = d < nearest[j] ? d : nearest[j];
+            columns[j] = d < columns[j] ? d : columns[j];
         }
-        std::copy(row, row + kN, rows[i]);
+        alignas(32) float lanes[kLanes];
+        for (int l = 0; l < kLanes; ++l) lanes[l] = row[l];
+        for (int c = kLanes; c < kN; c += kLanes) {
+            for (int l = 0; l < kLanes; ++l) lanes[l] = row[c + l] < lanes[l] ? row[c + l] : lanes[l];
+        }
+        float nearest = lanes[0];
+        for (int l = 1; l < kLanes; ++l) nearest = lanes[l] < nearest ? lanes[l] : nearest;
+        m.nearestInB[i] = nearest;
+        std::copy(row, row + kN, m.d[i]);
     }
-    std::copy(nearest, nearest + kN, nearestOfTo);
+    std::copy(columns, columns + kN, m.nearestInA);
 }
 
 // Lower bounds of the greedy cost for every tried start of one direction. Each point costs at
@@ -169,7 +179,10 @@ void StartBounds(const float* nearest, float* bounds) {
 // the second not yet taken, weighted from n down to 1 so early (freer) choices count most. The
 // cost so far plus the bound of the points still to match (their nearest distances, weighted)
 // can only grow, so matching stops as soon as it reaches `abandonAt`.
-float GreedyCost(const float (*rows)[kN], const float* nearest, int start, float abandonAt) {
+// `Transposed` matches b's points into a's, reading the matrix by columns.
+template <bool Transposed>
+float GreedyCost(const Distances& dist, int start, float abandonAt) {
+    const float* nearest = Transposed ? dist.nearestInA : dist.nearestInB;
     // rest[m]: weighted nearest distances of the points matched at steps m..n-1.
     float rest[kN + 1];
     rest[kN] = 0.0f;
@@ -183,11 +196,11 @@ float GreedyCost(const float (*rows)[kN], const float* nearest, int start, float
     float sum = 0.0f;
     int i = start;
     for (int m = 0; m < kN; ++m) {
-        const float* row = rows[i];
+        const auto at = [&dist, i](int j) { return Transposed ? dist.d[j][i] : dist.d[i][j]; };
         int bestSlot = 0;
-        float best = row[free[0]];
+        float best = at(free[0]);
         for (int slot = 1; slot < freeCount; ++slot) {
-            const float d = row[free[slot]];
+            const float d = at(free[slot]);
             bestSlot = d < best ? slot : bestSlot;
             best = d < best ? d : best;
         }
@@ -203,8 +216,7 @@ float GreedyCost(const float (*rows)[kN], const float* nearest, int start, float
 
 float CloudDistance(const PointCloud& a, const PointCloud& b, float abandonAt) {
     Distances m;
-    FillRows(a, b, m.ab, m.nearestInA);
-    FillRows(b, a, m.ba, m.nearestInB);
+    Fill(a, b, m);
     // Exact nearest-point minima from the full matrix rather than a lattice table: tighter, and
     // the candidate's own table would cost more to build than the whole matrix.
     float boundsAB[kStarts];
@@ -216,14 +228,14 @@ float CloudDistance(const PointCloud& a, const PointCloud& b, float abandonAt) {
     bool found = false;
     for (int s = 0, k = 0; s < kN; s += kStartStep, ++k) {
         if (boundsAB[k] < best) {
-            const float cost = GreedyCost(m.ab, m.nearestInB, s, best);
+            const float cost = GreedyCost<false>(m, s, best);
             if (cost < best) {
                 best = cost;
                 found = true;
             }
         }
         if (boundsBA[k] < best) {
-            const float cost = GreedyCost(m.ba, m.nearestInA, s, best);
+            const float cost = GreedyCost<true>(m, s, best);
             if (cost < best) {
                 best = cost;
                 found = true;
@@ -237,10 +249,7 @@ float CloudDistance(const PointCloud& a, const PointCloud& b, float abandonAt) {
     return std::max(bound, abandonAt);
 }
 
-namespace {
-// Largest distance within [-1, 1]^2 is 2 sqrt(2); 255 steps cover it.
-constexpr float kFieldStep = 2.8285f / 255.0f;
-}  // namespace
+using detail::kFieldStep;
 
 template <int Cells>
 DistanceField<Cells>::DistanceField(const PointCloud& cloud) {
@@ -271,28 +280,6 @@ DistanceField<Cells>::DistanceField(const PointCloud& cloud) {
             steps_[row * Cells + c] = static_cast<std::uint8_t>(std::min(q, 255));
         }
     }
-}
-
-template <int Cells>
-int DistanceField<Cells>::CellOf(float x, float y) {
-    const auto coordinate = [](float v) {
-        return std::clamp(static_cast<int>((v + 1.0f) * (0.5f * Cells)), 0, Cells - 1);
-    };
-    return coordinate(y) * Cells + coordinate(x);
-}
-
-template <int Cells>
-float DistanceField<Cells>::Estimate(int cell) const {
-    const float d = (steps_[cell] + 0.5f) * kFieldStep;
-    return d * d;
-}
-
-template <int Cells>
-float DistanceField<Cells>::Bound(int cell) const {
-    // A point of the cell lies within half a diagonal of its centre.
-    constexpr float kHalfDiagonal = 1.41422f / Cells;
-    const float d = std::max(0.0f, steps_[cell] * kFieldStep - kHalfDiagonal);
-    return d * d;
 }
 
 template class DistanceField<16>;

@@ -46,25 +46,50 @@ private:
     alignas(32) std::array<float, kCloudSize> ys_{};
 };
 
-// Distance from every cell centre of a `cells` x `cells` lattice over [-1, 1]^2 to the nearest
-// point of a cloud, quantised downward. It gives in one look-up per point both an estimate of a
-// point's nearest-point distance (to try the likeliest templates first) and an exact lower bound
-// of it (the cell-centre distance less half the cell diagonal), so whole templates can be ruled
-// out without building their distance matrix. Templates keep a fine field built once; the
+// For every cell of a `Cells` x `Cells` lattice over [-1, 1]^2, the distance from the cell's
+// centre to the nearest point of a cloud, quantised downward. One look-up per point then gives
+// an estimate of the point's nearest-point distance (to try the likeliest template first) and an
+// exact lower bound of it (less half the cell diagonal, the farthest a point of the cell lies
+// from its centre), so whole templates can be ruled out without building their distance matrix. Templates keep a fine field built once; the
 // candidate gets a coarse one per recognition.
+namespace detail {
+// Largest distance within [-1, 1]^2 is 2 sqrt(2); 255 steps cover it.
+inline constexpr float kFieldStep = 2.8285f / 255.0f;
+
+// Squared distance of each quantisation step: the estimate takes the step's middle, the bound
+// its lower end less `slack`, floored at 0.
+constexpr std::array<float, 256> StepSquares(float offset, float slack) {
+    std::array<float, 256> out{};
+    for (int q = 0; q < 256; ++q) {
+        const float d = (static_cast<float>(q) + offset) * kFieldStep - slack;
+        out[q] = d > 0.0f ? d * d : 0.0f;
+    }
+    return out;
+}
+}  // namespace detail
+
 template <int Cells>
 class DistanceField {
 public:
     static_assert(Cells > 0 && Cells <= 256);
     explicit DistanceField(const PointCloud& cloud);
 
-    [[nodiscard]] static int CellOf(float x, float y);
+    [[nodiscard]] static int CellOf(float x, float y) {
+        const auto coordinate = [](float v) {
+            const int c = static_cast<int>((v + 1.0f) * (0.5f * Cells));
+            return c < 0 ? 0 : (c >= Cells ? Cells - 1 : c);
+        };
+        return coordinate(y) * Cells + coordinate(x);
+    }
     // Squared-distance estimate and exact lower bound for a point lying in `cell`.
-    [[nodiscard]] float Estimate(int cell) const;
-    [[nodiscard]] float Bound(int cell) const;
+    [[nodiscard]] float Estimate(int cell) const { return kEstimate[steps_[cell]]; }
+    [[nodiscard]] float Bound(int cell) const { return kBound[steps_[cell]]; }
 
 private:
-    std::array<std::uint8_t, Cells * Cells> steps_{};  // distance in quantisation steps
+    static constexpr float kHalfDiagonal = 1.41422f / Cells;
+    static constexpr std::array<float, 256> kEstimate = detail::StepSquares(0.5f, 0.0f);
+    static constexpr std::array<float, 256> kBound = detail::StepSquares(0.0f, kHalfDiagonal);
+    std::array<std::uint8_t, Cells * Cells> steps_{};  // distances in quantisation steps
 };
 
 // Fine field kept by every template, coarse field built for each candidate (16 x 16 cells cost

@@ -59,8 +59,8 @@ Recognizer::Recognizer(PatternSet patterns, RecognizerSettings settings)
 //  - a template of the current best class only matters if it beats the best distance;
 //  - any other template matters if it would become the best (below the best and below the
 //    acceptance distance), or if it would veto the best by coming within `margin` of its score.
-// Templates are tried nearest first by the look-up table estimate, so the limits tighten early
-// and most other templates stop at their bounds. The order never changes the answer: only exact
+// The template nearest by the fields' estimate is tried first, so the limits are tight early and
+// most other templates stop at their bounds. The order never changes the answer: only exact
 // bounds cut a match short. With threshold < 0 and margin > 1 both answers are exact.
 Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, float margin) const {
     const float acceptAt = DistanceOfScore(threshold);
@@ -71,14 +71,12 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
     for (int i = 0; i < kCloudSize; ++i) {
         cells[i] = static_cast<std::uint16_t>(TemplateField::CellOf(cloud.x(i), cloud.y(i)));
     }
-    struct Candidate {
-        float estimate;
-        float bound;
-        int entry;
-    };
-    std::vector<Candidate> order;
-    order.reserve(entries_.size());
-    for (int k = 0; k < static_cast<int>(entries_.size()); ++k) {
+    // Lower bound and estimate of every template from the fields: 64 look-ups each.
+    const size_t count = entries_.size();
+    std::vector<float> bounds(count);
+    size_t first = 0;
+    float firstEstimate = kInf;
+    for (size_t k = 0; k < count; ++k) {
         const GestureTemplate& t = *entries_[k].tmpl;
         alignas(32) float aToB[kCloudSize], bToA[kCloudSize];
         float estimate = 0.0f;
@@ -88,14 +86,19 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
             estimate += t.field.Estimate(cells[i]) + field.Estimate(t.candidateCells[i]);
         }
         // Shaved so float rounding can never make the bound exceed the exact distance.
-        order.push_back({estimate, DistanceLowerBound(aToB, bToA) * 0.9999f, k});
+        bounds[k] = DistanceLowerBound(aToB, bToA) * 0.9999f;
+        if (estimate < firstEstimate) {
+            firstEstimate = estimate;
+            first = k;
+        }
     }
-    std::sort(order.begin(), order.end(),
-              [](const Candidate& a, const Candidate& b) { return a.estimate < b.estimate; });
 
     Search s{-1, kInf, -1, kInf};
-    for (const Candidate& c : order) {
-        const Entry& e = entries_[c.entry];
+    // The likeliest template first, so the limits are tight from the start; then all the others.
+    // A full sort by estimate measured slower than the few matches it saves.
+    for (size_t n = 0; n < count; ++n) {
+        const size_t k = n == 0 ? first : (n <= first ? n - 1 : n);
+        const Entry& e = entries_[k];
         float limit;
         if (e.pattern == s.best) {
             limit = s.bestDistance;
@@ -108,7 +111,7 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
             const float vetoLimit = margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
             limit = std::max(beatBest, vetoLimit);
         }
-        if (c.bound >= limit) continue;
+        if (bounds[k] >= limit) continue;
         const float d = CloudDistance(cloud, e.tmpl->cloud, limit);
         if (!(d < limit)) continue;
         if (e.pattern == s.best) {
