@@ -39,8 +39,12 @@ UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
     const long total = static_cast<long>(groups.size()) * options.maxTraining * options.trials;
     long done = 0;
     SeededRandom rng(options.seed);
-    double seconds = 0.0;
+    double classifySeconds = 0.0, recognizeSeconds = 0.0;
     long timed = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double>(Clock::now() - t).count();
+    };
 
     for (const auto& [key, classes] : groups) {
         // Only classes with enough samples for the largest k plus one test sample take part.
@@ -78,12 +82,13 @@ UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
                 const Recognizer recognizer(std::move(set), options.settings);
                 for (size_t c = 0; c < tests.size(); ++c) {
                     const Figure figure{tests[c]->sample->points};
-                    const auto start = std::chrono::steady_clock::now();
+                    auto start = Clock::now();
                     const Classification answer = recognizer.Classify(figure);
-                    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                                   .count();
-                    ++timed;
+                    classifySeconds += since(start);
+                    start = Clock::now();
                     const RecognitionResult accepted = recognizer.Recognize(figure);
+                    recognizeSeconds += since(start);
+                    ++timed;
                     ++row.tests;
                     if (answer.best && answer.best->id() == names[c]) ++row.correct;
                     if (accepted.isEmpty()) {
@@ -98,7 +103,8 @@ UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
         }
     }
     if (options.progress) options.progress(total, total);
-    report.meanMicroseconds = timed ? seconds * 1e6 / timed : 0.0;
+    report.meanClassifyMicroseconds = timed ? classifySeconds * 1e6 / timed : 0.0;
+    report.meanRecognizeMicroseconds = timed ? recognizeSeconds * 1e6 / timed : 0.0;
     return report;
 }
 

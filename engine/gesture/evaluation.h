@@ -43,7 +43,10 @@ struct UserDependentReport {
     std::vector<PerK> perK;  // index k - 1
     int groups = 0;          // subject and speed combinations used
     int classes = 0;         // classes per group
-    double meanMicroseconds = 0.0;  // one recognition of a raw sample, cloud building included
+    // Mean time of one call on a raw sample, cloud building included: Classify (exact best and
+    // runner-up, no rejection) and Recognize (the game's call, cut short by its rejection rule).
+    double meanClassifyMicroseconds = 0.0;
+    double meanRecognizeMicroseconds = 0.0;
 };
 
 [[nodiscard]] UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,

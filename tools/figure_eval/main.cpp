@@ -58,8 +58,11 @@ int RunDataset(const fs::path& folder, int trials, int maxK, std::uint64_t seed,
                     100.0 * row.accuracy(), 100.0 * row.acceptedAccuracy(),
                     row.tests ? 100.0 * row.empty / row.tests : 0.0);
     }
-    std::printf("\nMean time of one recognition (resampling included): %.1f us\n",
-                r.meanMicroseconds);
+    std::printf("\nMean time of one recognition, resampling included, averaged over k = 1..%d\n"
+                "(%d to %d templates): %.1f us with the game's rejection rule, %.1f us for the exact\n"
+                "best and runner-up without rejection.\n",
+                maxK, r.classes, r.classes * maxK, r.meanRecognizeMicroseconds,
+                r.meanClassifyMicroseconds);
     const bool pass = !r.perK.empty() && r.perK.front().accuracy() >= 0.97 &&
                       (r.perK.size() < 9 || r.perK[8].accuracy() >= 0.995);
     std::printf("Targets (k=1 >= 97%%, k=9 >= 99.5%%): %s\n", pass ? "met" : "NOT MET");
@@ -124,12 +127,12 @@ int RunGame(const fs::path& figures, const fs::path& dataset, int draws, int scr
     }
     const HumanCheckReport h = RunHumanCheck(recognizer, heldOut, figure_eval::IdOfDatasetClass());
     std::printf("\nHuman drawings by subjects not used for templates, game settings (rejection on):\n");
-    std::printf("  %-14s %-10s %7s %9s %8s\n", "figure", "class", "samples", "correct", "empty");
+    std::printf("  %-14s %-16s %7s %9s %8s\n", "figure", "class", "samples", "correct", "empty");
     long all = 0, right = 0;
     for (const auto& p : h.patterns) {
         all += p.samples;
         right += p.correct;
-        std::printf("  %-14s %-10s %7ld %8.2f%% %7.2f%%\n", p.id.c_str(), p.className.c_str(),
+        std::printf("  %-14s %-16s %7ld %8.2f%% %7.2f%%\n", p.id.c_str(), p.className.c_str(),
                     p.samples, p.samples ? 100.0 * p.correct / p.samples : 0.0,
                     p.samples ? 100.0 * p.empty / p.samples : 0.0);
     }
