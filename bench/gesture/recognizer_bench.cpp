@@ -48,7 +48,7 @@ void RunRecognitions(benchmark::State& state, const Recognizer& recognizer,
     }
     state.counters["templates"] = 0;
     for (const auto& p : recognizer.patterns().patterns()) {
-        state.counters["templates"] += static_cast<double>(p->templates().size());
+        state.counters["templates"] += static_cast<double>(p->matchTemplates().size());
     }
     state.counters["accepted"] = static_cast<double>(accepted) / state.iterations();
 }
