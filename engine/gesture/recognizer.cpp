@@ -1,0 +1,171 @@
+#include "engine/gesture/recognizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::gesture {
+namespace {
+constexpr float kInf = std::numeric_limits<float>::infinity();
+}
+
+float ScoreOfDistance(float cloudDistance) {
+    if (!(cloudDistance >= 0.0f)) return 0.0f;
+    const float rms = std::sqrt(cloudDistance / kTotalMatchWeight);
+    return std::clamp(1.0f - rms / kZeroScoreDistance, 0.0f, 1.0f);
+}
+
+float DistanceOfScore(float score) {
+    if (score < 0.0f) return kInf;
+    const float rms = kZeroScoreDistance * (1.0f - std::min(score, 1.0f));
+    return rms * rms * kTotalMatchWeight;
+}
+
+const RecognitionResult& RecognitionResult::Empty() {
+    static const RecognitionResult empty;
+    return empty;
+}
+
+RecognitionResult RecognitionResult::Match(PatternHandle pattern, float score) {
+    RecognitionResult r;
+    r.pattern_ = std::move(pattern);
+    r.score_ = std::clamp(score, 0.0f, 1.0f);
+    return r;
+}
+
+const std::string& RecognitionResult::id() const {
+    static const std::string none;
+    return pattern_ ? pattern_->id() : none;
+}
+
+Recognizer::Recognizer(PatternSet patterns, RecognizerSettings settings)
+    : patterns_(std::move(patterns)), settings_(settings) {
+    const auto& all = patterns_.patterns();
+    for (int p = 0; p < static_cast<int>(all.size()); ++p) {
+        // Patterns sharing an id are one class: report the first of them.
+        int cls = p;
+        for (int q = 0; q < p; ++q) {
+            if (all[q]->id() == all[p]->id()) {
+                cls = q;
+                break;
+            }
+        }
+        for (const GestureTemplate& t : all[p]->matchTemplates()) entries_.push_back({&t, cls});
+    }
+}
+
+// Finds the nearest class and the nearest other class, abandoning every template match as soon as
+// it can no longer change the decision:
+//  - a template of the current best class only matters if it beats the best distance;
+//  - any other template matters if it would become the best (below the best and below the
+//    acceptance distance), or if it would veto the best by coming within `margin` of its score.
+// The template nearest by the fields' estimate is tried first, so the limits are tight early and
+// most other templates stop at their bounds. The order never changes the answer: only exact
+// bounds cut a match short. With threshold < 0 and margin > 1 both answers are exact.
+Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, float margin) const {
+    const float acceptAt = DistanceOfScore(threshold);
+    const float vetoCap = margin > 0.0f ? DistanceOfScore(threshold - margin) : acceptAt;
+    // Candidate side: its coarse field, and the cell of each of its points in the templates' field.
+    const CandidateField field(cloud);
+    std::array<std::uint16_t, kCloudSize> cells;
+    for (int i = 0; i < kCloudSize; ++i) {
+        cells[i] = static_cast<std::uint16_t>(TemplateField::CellOf(cloud.x(i), cloud.y(i)));
+    }
+    // Lower bound and estimate of every template from the fields: 64 look-ups each.
+    const size_t count = entries_.size();
+    std::vector<float> bounds(count);
+    size_t first = 0;
+    float firstEstimate = kInf;
+    for (size_t k = 0; k < count; ++k) {
+        const GestureTemplate& t = *entries_[k].tmpl;
+        alignas(32) float aToB[kCloudSize], bToA[kCloudSize];
+        float estimate = 0.0f;
+        for (int i = 0; i < kCloudSize; ++i) {
+            aToB[i] = t.field.Bound(cells[i]);
+            bToA[i] = field.Bound(t.candidateCells[i]);
+            estimate += t.field.Estimate(cells[i]) + field.Estimate(t.candidateCells[i]);
+        }
+        // Shaved so float rounding can never make the bound exceed the exact distance.
+        bounds[k] = DistanceLowerBound(aToB, bToA) * 0.9999f;
+        if (estimate < firstEstimate) {
+            firstEstimate = estimate;
+            first = k;
+        }
+    }
+
+    Search s{-1, kInf, -1, kInf};
+    // The likeliest template first, so the limits are tight from the start; then all the others.
+    // A full sort by estimate measured slower than the few matches it saves.
+    for (size_t n = 0; n < count; ++n) {
+        const size_t k = n == 0 ? first : (n <= first ? n - 1 : n);
+        const Entry& e = entries_[k];
+        float limit;
+        if (e.pattern == s.best) {
+            limit = s.bestDistance;
+        } else {
+            const float veto =
+                s.best < 0 || margin <= 0.0f
+                    ? kInf
+                    : DistanceOfScore(ScoreOfDistance(s.bestDistance) - margin);
+            const float beatBest = std::min(s.bestDistance, acceptAt);
+            const float vetoLimit = margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
+            limit = std::max(beatBest, vetoLimit);
+        }
+        if (bounds[k] >= limit) continue;
+        const float d = CloudDistance(cloud, e.tmpl->cloud, limit);
+        if (!(d < limit)) continue;
+        if (e.pattern == s.best) {
+            s.bestDistance = d;
+        } else if (d < s.bestDistance) {
+            s.runnerUp = s.best;
+            s.runnerUpDistance = s.bestDistance;
+            s.best = e.pattern;
+            s.bestDistance = d;
+        } else {
+            s.runnerUp = e.pattern;
+            s.runnerUpDistance = d;
+        }
+    }
+    return s;
+}
+
+RecognitionResult Recognizer::Recognize(const Figure& figure) const {
+    const auto cloud = PointCloud::FromFigure(figure);
+    return cloud ? Recognize(*cloud) : RecognitionResult::Empty();
+}
+
+RecognitionResult Recognizer::Recognize(const PointCloud& cloud) const {
+    const Search s = Find(cloud, settings_.acceptanceThreshold, settings_.minimumMargin);
+    if (s.best < 0) return RecognitionResult::Empty();
+    const float score = ScoreOfDistance(s.bestDistance);
+    const PatternHandle& best = patterns_.patterns()[s.best];
+    if (score < settings_.acceptanceThreshold || score < best->options().minimumScore) {
+        return RecognitionResult::Empty();
+    }
+    if (settings_.minimumMargin > 0.0f && s.runnerUp >= 0 &&
+        score - ScoreOfDistance(s.runnerUpDistance) < settings_.minimumMargin) {
+        return RecognitionResult::Empty();
+    }
+    return RecognitionResult::Match(best, score);
+}
+
+Classification Recognizer::Classify(const Figure& figure) const {
+    const auto cloud = PointCloud::FromFigure(figure);
+    return cloud ? Classify(*cloud) : Classification{};
+}
+
+Classification Recognizer::Classify(const PointCloud& cloud) const {
+    const Search s = Find(cloud, -1.0f, 2.0f);
+    Classification c;
+    if (s.best >= 0) {
+        c.best = patterns_.patterns()[s.best];
+        c.bestScore = ScoreOfDistance(s.bestDistance);
+    }
+    if (s.runnerUp >= 0) {
+        c.runnerUp = patterns_.patterns()[s.runnerUp];
+        c.runnerUpScore = ScoreOfDistance(s.runnerUpDistance);
+    }
+    return c;
+}
+
+}  // namespace engine::gesture

@@ -1,0 +1,157 @@
+#include "figure_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "engine/gesture/pattern_set.h"
+
+namespace figure_eval {
+
+using engine::gesture::Figure;
+using engine::gesture::GestureSample;
+using engine::gesture::GestureTemplate;
+using engine::gesture::Point;
+using engine::gesture::Stroke;
+
+const std::vector<FigureSpec>& GameFigures() {
+    // Figures far apart under +-20 degrees of tilt: a rectangle was dropped for tilting into the
+    // circle. Human circles are slightly oval, so they are tilted too; the line covers every
+    // direction with its own templates, and asks for a closer match since a scribble that
+    // happens to be long and thin resembles it.
+    const engine::gesture::PatternOptions tilt{{-15.0f, 15.0f}, 0.0f};
+    static const std::vector<FigureSpec> figures = {
+        {"DefaultAttack", "", "one straight leg, any direction", {{}, 0.84f}},
+        {"Lighting", "", "three-leg zig-zag bolt", tilt},
+        {"Water", "circle", "circle", tilt},
+        {"Fire", "triangle", "triangle", tilt},
+        {"Move", "caret", "caret (^)", tilt},
+        {"Custom_Water", "pigtail", "pigtail loop", tilt},
+        {"Custom_Box", "left_sq_bracket", "left square bracket", tilt},
+        {"Custom_Door", "check", "check mark", tilt},
+        {"Custom_Trap", "x", "cross", tilt},
+        {"Enemy_Dragon", "star", "five-point star", tilt},
+    };
+    return figures;
+}
+
+std::map<std::string, std::string> IdOfDatasetClass() {
+    std::map<std::string, std::string> out;
+    for (const FigureSpec& f : GameFigures()) {
+        if (!f.datasetClass.empty()) out[f.datasetClass] = f.id;
+    }
+    return out;
+}
+
+bool IsTemplateSubject(int subject) { return subject >= 2 && subject <= 5; }
+
+namespace {
+
+Stroke Polyline(std::initializer_list<Point> corners) { return Stroke(corners); }
+
+// Hand-made templates: lines in sixteen directions 11.25 degrees apart (a swipe any way is the
+// default attack), and the bolt in three proportions plus its mirror image.
+std::vector<Figure> HandMade(const std::string& id) {
+    if (id == "DefaultAttack") {
+        std::vector<Figure> lines;
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * 11.25 * 3.14159265358979 / 180.0;
+            const float x = static_cast<float>(std::round(100.0 * std::cos(a)));
+            const float y = static_cast<float>(std::round(100.0 * std::sin(a)));
+            lines.push_back({Polyline({{100 - x, 100 - y}, {100 + x, 100 + y}})});
+        }
+        return lines;
+    }
+    if (id == "Lighting") {
+        return {{Polyline({{120, 0}, {40, 100}, {140, 100}, {60, 200}})},
+                {Polyline({{130, 0}, {50, 110}, {150, 90}, {70, 200}})},
+                {Polyline({{110, 0}, {30, 120}, {130, 80}, {50, 200}})},
+                {Polyline({{40, 0}, {120, 100}, {20, 100}, {100, 200}})}};
+    }
+    return {};
+}
+
+// Sample whose cloud is nearest on average to the other samples of its group: the most typical
+// drawing, so one template per subject stands for that subject's habit.
+const GestureSample* Medoid(const std::vector<const GestureSample*>& group) {
+    std::vector<GestureTemplate> clouds;
+    std::vector<const GestureSample*> kept;
+    for (const GestureSample* s : group) {
+        if (auto t = GestureTemplate::FromStrokes({s->points})) {
+            clouds.push_back(std::move(*t));
+            kept.push_back(s);
+        }
+    }
+    const GestureSample* best = nullptr;
+    double bestSum = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < clouds.size(); ++i) {
+        double sum = 0.0;
+        for (size_t j = 0; j < clouds.size(); ++j) {
+            if (i != j) sum += engine::gesture::CloudDistance(clouds[i].cloud, clouds[j].cloud);
+        }
+        if (sum < bestSum) {
+            bestSum = sum;
+            best = kept[i];
+        }
+    }
+    return best;
+}
+
+// Whole pixels, origin at the bounding box's corner: small, readable files.
+Stroke Tidy(const Stroke& points) {
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    for (const Point& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    Stroke out;
+    for (const Point& p : points) {
+        const Point q{std::round(p.x - minX), std::round(p.y - minY)};
+        if (out.empty() || !(out.back() == q)) out.push_back(q);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ExportFigures(const std::vector<GestureSample>& samples,
+                          const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder.string() + ": " + ec.message();
+    // One template per template subject, from the medium speed, the most common way to draw.
+    const std::vector<std::string> speeds = {"medium"};
+    for (const FigureSpec& spec : GameFigures()) {
+        std::vector<Figure> figures = HandMade(spec.id);
+        std::string source = "hand-made: " + spec.look;
+        if (!spec.datasetClass.empty()) {
+            source = spec.look + ": typical human drawings (the medoid of each group) of class \"" +
+                     spec.datasetClass + "\" from the unistroke logs:";
+            for (int subject = 2; subject <= 5; ++subject) {
+                for (const std::string& speed : speeds) {
+                    std::vector<const GestureSample*> group;
+                    for (const GestureSample& s : samples) {
+                        if (s.subject == subject && s.speed == speed && s.className == spec.datasetClass) {
+                            group.push_back(&s);
+                        }
+                    }
+                    if (const GestureSample* m = Medoid(group)) {
+                        figures.push_back({Tidy(m->points)});
+                        source += " s0" + std::to_string(subject) + "/" + speed + "/" + m->name;
+                    }
+                }
+            }
+        }
+        if (figures.empty()) return spec.id + ": no samples of class \"" + spec.datasetClass + "\"";
+        const auto pattern = engine::gesture::MakePattern(spec.id, figures, spec.options);
+        if (!pattern) return spec.id + ": a template has no extent";
+        const auto file = folder / (spec.id + ".json");
+        std::ofstream out(file, std::ios::binary);
+        out << engine::gesture::PatternToJson(*pattern, source, 0);
+        if (!out) return file.string() + ": cannot be written";
+    }
+    return "";
+}
+
+}  // namespace figure_eval
