@@ -5,6 +5,7 @@
 
 #include "engine/app_platform/application.h"
 #include "engine/engine_types.h"
+#include "engine/screen/screen.h"
 #include "game/game_types.h"
 #include "game/services/channel_setting.h"
 
@@ -44,6 +45,13 @@ void registerAllTypes() {
 
 void installServices(engine::Engine& engine, const SessionOptions& options) {
     engine::installEngineServices(engine);
+    if (options.safeAreaTop > 0) {
+        // A simulated notch: the top of the screen is not safe for the interface.
+        auto& screen = engine::Screen::install(engine);
+        auto insets = screen.insets();
+        insets.top = static_cast<float>(options.safeAreaTop);
+        screen.setInsets(insets);
+    }
     if (options.offline) engine::Application::of(engine).setOffline(true);
     if (!options.channel.empty()) {
         if (auto channel = VelaSDK::parseChannel(options.channel)) {
