@@ -34,6 +34,15 @@ fs::path defaultProfileDir() {
     return ".spellwalk";
 }
 
+engine::EngineConfig engineConfig(const SessionOptions& options) {
+    engine::EngineConfig config;
+    config.assetsDir = options.assets.empty() ? findAssets() : options.assets;
+    config.profileDir = options.profile;
+    config.seed = options.seed;
+    config.headless = options.headless;
+    return config;
+}
+
 void registerAllTypes() {
     static std::once_flag once;
     std::call_once(once, [] {

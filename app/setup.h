@@ -24,6 +24,9 @@ struct SessionOptions {
 // $XDG_DATA_HOME/spellwalk, else ~/.local/share/spellwalk.
 [[nodiscard]] std::filesystem::path defaultProfileDir();
 
+// The engine configuration of a session: assets found when not given.
+[[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
+
 // Registers engine and game component types once per process.
 void registerAllTypes();
 // Adds the engine services a session runs with.

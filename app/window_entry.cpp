@@ -40,12 +40,9 @@ int playWindow(const WindowOptions& options) {
         return headlessInstead(options);
     }
 
-    engine::EngineConfig config;
-    config.assetsDir = options.session.assets.empty() ? findAssets() : options.session.assets;
-    config.profileDir = options.session.profile;
-    config.seed = options.session.seed;
-    config.headless = false;
-    engine::Engine engine(config);
+    SessionOptions session = options.session;
+    session.headless = false;
+    engine::Engine engine(engineConfig(session));
     engine.log().addSink(std::make_shared<engine::ConsoleSink>(true));
     installServices(engine, options.session);
     auto input = std::make_shared<engine::input::SdlInputSource>(window->width(), window->height());

@@ -104,11 +104,9 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     }
     registerAllTypes();
     installScriptHandlers();
-    engine::EngineConfig config;
-    config.assetsDir = options.session.assets.empty() ? findAssets() : options.session.assets;
-    config.profileDir = options.session.profile;
-    config.seed = options.session.seed;
-    config.headless = true;
+    SessionOptions session = options.session;
+    session.headless = true;
+    const engine::EngineConfig config = engineConfig(session);
     engine::Engine engine(config);
 
     auto counter = std::make_shared<CountingSink>();

@@ -267,24 +267,16 @@ void Engine::cloneFields(const CloneMap& map) {
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-    CloneMap map;
-    auto root = clone(original, map);
-    cloneFields(map);
-    SceneObject& ref = *root;
-    if (parent) {
-        ref.transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&ref.transform_);
-    } else {
-        roots_.push_back(&ref);
-    }
-    register_(ref);
-    if (ref.activeSelf_ && (!parent || parent->activeInScene_)) activateTree(ref);
-    return ref;
+    return instantiate(original, parent, nullptr, nullptr);
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                                  SceneObject* parent) {
-    // Place the copy before its hooks run, so Awake sees where it stands.
+    return instantiate(original, parent, &position, &rotation);
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation) {
     CloneMap map;
     auto root = clone(original, map);
     cloneFields(map);
@@ -295,8 +287,9 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
     } else {
         roots_.push_back(&ref);
     }
-    ref.transform_.setPosition(position);
-    ref.transform_.setRotation(rotation);
+    // Place the copy before its hooks run, so Awake sees where it stands.
+    if (position) ref.transform_.setPosition(*position);
+    if (rotation) ref.transform_.setRotation(*rotation);
     register_(ref);
     if (ref.activeSelf_ && (!parent || parent->activeInScene_)) activateTree(ref);
     return ref;

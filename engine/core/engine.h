@@ -205,6 +205,8 @@ private:
     void processLoad();
     bool performLoad(int index, const nlohmann::json* preParsed);
     std::optional<nlohmann::json> readScene(int index, std::string& error) const;
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
+                             const glm::quat* rotation);
     std::shared_ptr<SceneObject> clone(const SceneObject& original, CloneMap& map);
     void cloneFields(const CloneMap& map);
     std::shared_ptr<SceneObject> sharedOf(const SceneObject& o) const;

@@ -204,7 +204,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!j.is_string()) return err = "expected an object path or null", false;
         auto o = ctx.resolve(j.get<std::string>(), err);
         if (!o) return false;
-        auto c = detail::componentOn(*o, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        auto c = detail::componentOn(*o, [](Component& c) {
+            if constexpr (std::is_same_v<T, Component>) return true;
+            else return dynamic_cast<T*>(&c) != nullptr;
+        });
         if (!c) return err = "no " + detail::typeLabel(typeid(T)) + " on '" + j.get<std::string>() + "'", false;
         v = Ref<T>(std::dynamic_pointer_cast<T>(c));
         return true;

@@ -48,7 +48,9 @@ TEST(LevelNumber, FirstRunOfDigits) {
         SCOPED_TRACE(c.scene);
         int n = 0;
         EXPECT_EQ(GameManager::LevelNumberOf(c.scene, n), c.found);
-        if (c.found) EXPECT_EQ(n, c.number);
+        if (c.found) {
+            EXPECT_EQ(n, c.number);
+        }
     }
 }
 
