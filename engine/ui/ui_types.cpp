@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toast_view.h"
 #include "engine/ui/text.h"
 
 namespace engine::ui {
@@ -44,6 +45,7 @@ void registerUiTypes(TypeRegistry& r) {
         .field("richText", &Text::richText)
         .field("spriteSet", &Text::spriteSet);
     r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    r.add<ToastView>("ToastView");
     r.add<Slider>("Slider")
         .field("fillRect", &Slider::fillRect)
         .field("handleRect", &Slider::handleRect)
