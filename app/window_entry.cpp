@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/runner/runner.h"
+#include "game/game_types.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
@@ -29,6 +30,7 @@ int headlessInstead(const WindowOptions& options) {
 int playWindow(const WindowOptions& options) {
     registerAllTypes();
     installScriptHandlers();
+    game::resetProcessState();
     engine::render::WindowDef def;
     def.width = options.width;
     def.height = options.height;

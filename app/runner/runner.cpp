@@ -1,4 +1,5 @@
 #include "app/runner/runner.h"
+#include "game/game_types.h"
 
 #include <cmath>
 #include <iomanip>
@@ -104,6 +105,7 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     }
     registerAllTypes();
     installScriptHandlers();
+    game::resetProcessState();
     SessionOptions session = options.session;
     session.headless = true;
     const engine::EngineConfig config = engineConfig(session);
