@@ -93,22 +93,18 @@ void Scheduler::stopAll(Component& owner) {
 
 void Scheduler::resumeFrameWaits() {
     if (waitingFrame_.empty()) return;
-    auto list = std::move(waitingFrame_);
-    waitingFrame_.clear();
-    std::vector<std::shared_ptr<detail::RoutineState>> keep;
-    for (auto& s : list) {
+    // Swap with a spare list so both keep their capacity from frame to frame. Routines that are
+    // not ready yet, and those that wait again as they run, go back in their original order.
+    std::swap(spare_, waitingFrame_);
+    for (auto& s : spare_) {
         if (s->stopped || s->done) continue;
         bool ready = s->madeInFrame < time_.frameCount;
         if (ready && s->wait == detail::WaitKind::Seconds) ready = time_.time + kTimeEpsilon >= s->wakeAt;
         if (ready && s->wait == detail::WaitKind::Until) ready = !s->until || s->until();
         if (ready) resume(s);
-        else keep.push_back(std::move(s));
+        else waitingFrame_.push_back(std::move(s));
     }
-    // Routines that waited again while we ran were appended to waitingFrame_; keep the earlier
-    // ones first so wake-up order follows wait order.
-    keep.insert(keep.end(), std::make_move_iterator(waitingFrame_.begin()),
-                std::make_move_iterator(waitingFrame_.end()));
-    waitingFrame_ = std::move(keep);
+    spare_.clear();
 }
 
 void Scheduler::resumeEndOfFrameWaits() {

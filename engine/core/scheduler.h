@@ -64,6 +64,7 @@ private:
     const Time& time_;
     std::vector<std::shared_ptr<detail::RoutineState>> waitingFrame_;
     std::vector<std::shared_ptr<detail::RoutineState>> waitingEnd_;
+    std::vector<std::shared_ptr<detail::RoutineState>> spare_;
     std::vector<PendingCall> calls_;
     uint64_t callOrder_ = 0;
 };
