@@ -6,8 +6,11 @@
 #include "engine/audio/audio_types.h"
 #include "engine/camera/camera_types.h"
 #include "engine/core/engine.h"
+#include "engine/gesture/gesture_library.h"
+#include "engine/gesture/gesture_types.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
+#include "engine/input/script_input_player.h"
 #include "engine/nav/nav_types.h"
 #include "engine/nav/navigation.h"
 #include "engine/path/path_types.h"
@@ -29,6 +32,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registerPathTypes(registry);
     registerCameraTypes(registry);
     ui::registerUiTypes(registry);
+    gesture::registerGestureTypes(registry);
     render::registerRenderTypes(registry);
 }
 
@@ -42,6 +46,8 @@ void installEngineServices(Engine& engine) {
     AudioService::install(engine);
     ui::UiSystem::install(engine);
     haptics::Haptics::install(engine);
+    gesture::GestureLibrary::install(engine);
+    input::ScriptInputPlayer::install(engine);
 }
 
 }  // namespace engine

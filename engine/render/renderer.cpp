@@ -18,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/image.h"
+#include "engine/ui/line_graphic.h"
 #include "engine/screen/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -420,6 +421,7 @@ void Renderer::render(const glm::mat4& viewProjection) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (auto* ui = engine().service<ui::UiSystem>()) {
         std::vector<ui::UiDrawItem> items;
+        std::vector<ui::Polyline> lines;
         ui->collectDrawList(items);
         glUseProgram(g.uiProgram);
         glUniform2f(glGetUniformLocation(g.uiProgram, "uScreen"), static_cast<float>(w), static_cast<float>(h));
@@ -431,6 +433,13 @@ void Renderer::render(const glm::mat4& viewProjection) {
             if (item.color.a <= 0.0f) continue;
             if (item.kind == ui::UiDrawItem::Kind::Image) {
                 g.triangles(item.image->fillTriangles(item.rect), item.color);
+                continue;
+            }
+            if (item.kind == ui::UiDrawItem::Kind::Lines) {
+                lines.clear();
+                item.lines->collectLines(item.rect, lines);
+                const float width = item.lines->lineWidth * item.pixelsPerUnit;
+                for (const auto& line : lines) g.triangles(ui::lineTriangles(line, width), item.color);
                 continue;
             }
             drawText(item);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/line_graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -139,6 +140,9 @@ void UiSystem::collectDrawList(std::vector<UiDrawItem>& out) const {
             item.text = text;
         } else if (const auto* image = dynamic_cast<const Image*>(g)) {
             item.image = image;
+        } else if (const auto* lines = dynamic_cast<const LineGraphic*>(g)) {
+            item.kind = UiDrawItem::Kind::Lines;
+            item.lines = lines;
         } else {
             return;
         }

@@ -25,6 +25,7 @@ class Button;
 class Canvas;
 class Graphic;
 class Image;
+class LineGraphic;
 class Slider;
 class Text;
 
@@ -38,10 +39,11 @@ struct UiHit {
 
 // One graphic to draw, in draw order (back to front).
 struct UiDrawItem {
-    enum class Kind { Image, Text };
+    enum class Kind { Image, Text, Lines };
     Kind kind = Kind::Image;
     const Image* image = nullptr;
     const Text* text = nullptr;
+    const LineGraphic* lines = nullptr;  // Lines: asked for its polylines at draw time
     ScreenRect rect;         // pixels
     glm::vec4 color{1.0f};   // clamped, canvas-group alpha applied
     float pixelsPerUnit = 1; // canvas units to pixels (vertical), for text sizes

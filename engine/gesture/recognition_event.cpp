@@ -1,0 +1,53 @@
+#include "engine/gesture/recognition_event.h"
+
+#include "engine/core/engine.h"
+
+namespace engine::gesture {
+
+namespace {
+
+bool typeMatches(const Component& c, const std::string& name) {
+    if (name.empty()) return true;
+    for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
+        if (t->name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void RecognitionEvent::Invoke(const SceneObject& owner, const RecognitionResult& result) const {
+    for (const auto& b : authored) {
+        SceneObject* target = b.target.get();
+        const std::string what = b.operation.empty() ? std::string("OnRecognize") : b.operation;
+        if (!target) {
+            owner.engine().log().error("Gesture: drawing surface '" + owner.path() + "' has a listener for '" + what +
+                                       "' whose target is missing");
+            continue;
+        }
+        // A copy: a listener may add or remove components of its own object.
+        const auto components = target->components();
+        bool called = false;
+        for (const auto& c : components) {
+            if (c->removed() || !typeMatches(*c, b.component)) continue;
+            if (b.operation.empty()) {
+                auto* receiver = dynamic_cast<RecognitionReceiver*>(c.get());
+                if (!receiver) continue;
+                receiver->OnRecognize(result);
+            } else {
+                if (!c->typeInfo() || !c->typeInfo()->operation(b.operation)) continue;
+                c->CallOperation(b.operation, result.id());
+            }
+            called = true;
+            break;
+        }
+        if (!called) {
+            owner.engine().log().error("Gesture: drawing surface '" + owner.path() + "' listener: nothing on '" +
+                                       target->path() + "'" +
+                                       (b.component.empty() ? std::string{} : " (" + b.component + ")") +
+                                       " takes '" + what + "'");
+        }
+    }
+    runtime_.raise(result);
+}
+
+}  // namespace engine::gesture
