@@ -94,6 +94,12 @@ void DrawingSurface::complete() {
     const RecognitionResult result = engine().service<GestureLibrary>()->recognizer().Recognize(figure);
     lastResult_ = result;
     ++recognitions_;
+    // One line per figure, so a trace shows what the player drew.
+    if (result.isEmpty()) {
+        LogInfo("Gesture: no figure recognised");
+    } else {
+        LogInfo("Gesture: recognised " + result.id() + " (" + std::to_string(static_cast<int>(result.score() * 100.0f + 0.5f)) + "%)");
+    }
     onRecognize.Invoke(object(), result);
 }
 
