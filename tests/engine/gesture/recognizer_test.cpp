@@ -262,15 +262,9 @@ TEST(CloudDistance, EarlyAbandoningNeverChangesTheAnswer) {
         EXPECT_GE(CloudDistance(*a, *b, exact * 0.5f), exact * 0.5f);
         EXPECT_FLOAT_EQ(CloudDistance(*a, *a), 0.0f);
 
-        // The distance fields' bound, which rules templates out unseen, never exceeds it.
-        const TemplateField fieldB(*b);
-        const CandidateField fieldA(*a);
-        float aToB[kCloudSize], bToA[kCloudSize];
-        for (int i = 0; i < kCloudSize; ++i) {
-            aToB[i] = fieldB.Bound(TemplateField::CellOf(a->x(i), a->y(i)));
-            bToA[i] = fieldA.Bound(CandidateField::CellOf(b->x(i), b->y(i)));
-        }
-        EXPECT_LE(DistanceLowerBound(aToB, bToA), exact * 1.0001f);
+        // The look-up table's bound, which rules templates out unseen, never exceeds it.
+        EXPECT_LE(DistanceLowerBound(DistanceField(*b), CellsOf(*a)), exact);
+        EXPECT_EQ(DistanceLowerBound(DistanceField(*a), CellsOf(*a)), 0.0f);
     }
 }
 
