@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -413,26 +414,89 @@ FieldCells CellsOf(const PointCloud& cloud) {
     return cells;
 }
 
+namespace {
+
+// Batcher's odd-even merge sort of kCloudSize values as a fixed list of compare-exchanges, so
+// that it runs branch-free on many lanes at once.
+struct Exchange {
+    std::uint8_t lo, hi;
+};
+constexpr int kExchanges = [] {
+    int count = 0;
+    for (int p = 1; p < kCloudSize; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < kCloudSize; j += 2 * k)
+                for (int i = 0; i < k && i + j + k < kCloudSize; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) ++count;
+    return count;
+}();
+constexpr std::array<Exchange, kExchanges> kSortNetwork = [] {
+    std::array<Exchange, kExchanges> out{};
+    int count = 0;
+    for (int p = 1; p < kCloudSize; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < kCloudSize; j += 2 * k)
+                for (int i = 0; i < k && i + j + k < kCloudSize; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
+                        out[count++] = {static_cast<std::uint8_t>(i + j),
+                                        static_cast<std::uint8_t>(i + j + k)};
+                    }
+    return out;
+}();
+
+}  // namespace
+
+void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count,
+                         float* out) {
+    // kBoundBatch templates side by side: every loop over `l` is one vector operation. Each
+    // template's codes are sorted ascending; the smallest weighted sum then pairs weight n - k
+    // with the k-th smallest, computed as the sum of the running prefix sums. Integer sums are
+    // exact, so nothing depends on the order of the additions.
+    constexpr int kB = kBoundBatch;
+    for (int first = 0; first < count; first += kB) {
+        alignas(16) std::uint8_t codes[kCloudSize][kB];
+        for (int i = 0; i < kCloudSize; ++i) std::memcpy(codes[i], rows[i] + first, kB);
+        for (const Exchange e : kSortNetwork) {
+#if defined(__SSE2__)
+            static_assert(kB == 16);
+            const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(codes[e.lo]));
+            const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(codes[e.hi]));
+            _mm_store_si128(reinterpret_cast<__m128i*>(codes[e.lo]), _mm_min_epu8(x, y));
+            _mm_store_si128(reinterpret_cast<__m128i*>(codes[e.hi]), _mm_max_epu8(x, y));
+#else
+            for (int l = 0; l < kB; ++l) {
+                const std::uint8_t x = codes[e.lo][l], y = codes[e.hi][l];
+                codes[e.lo][l] = x < y ? x : y;
+                codes[e.hi][l] = x < y ? y : x;
+            }
+#endif
+        }
+        alignas(16) std::uint32_t running[kB] = {}, sum[kB] = {};
+        for (int k = 0; k < kCloudSize; ++k) {
+            for (int l = 0; l < kB; ++l) {
+                const std::uint32_t q = codes[k][l];
+                running[l] += q * q;
+                sum[l] += running[l];
+            }
+        }
+        constexpr float kStep2 = DistanceField::kStep * DistanceField::kStep;
+        for (int l = 0; l < kB && first + l < count; ++l) {
+            // Shaved so float rounding never lifts the bound above the exact distance.
+            out[first + l] = static_cast<float>(sum[l]) * kStep2 * 0.9999f;
+        }
+    }
+}
+
 float DistanceLowerBound(const DistanceField& field, const FieldCells& cells) {
-    alignas(32) std::uint8_t codes[kCloudSize];
-    for (int i = 0; i < kCloudSize; ++i) codes[i] = field.Code(cells[i]);
-    // at[i]: how many codes are <= codes[i]. Sorting the codes ascending puts point i at most at
-    // position at[i] - 1, so weight n + 1 - at[i] never exceeds the weight the smallest sum would
-    // give it (ties get the lowest weight of their group, which only loosens the bound). Counted
-    // with byte compares over all pairs: cheaper than a sort for 32 values, and it vectorises.
-    alignas(32) std::uint8_t at[kCloudSize] = {};
-    for (int j = 0; j < kCloudSize; ++j) {
-        const std::uint8_t c = codes[j];
-        for (int i = 0; i < kCloudSize; ++i) at[i] += static_cast<std::uint8_t>(c <= codes[i]);
-    }
-    // Integer sum of weight * code^2: exact, so the order of the additions does not matter.
-    std::uint32_t sum = 0;
+    alignas(16) std::uint8_t codes[kCloudSize][kBoundBatch] = {};
+    std::array<const std::uint8_t*, kCloudSize> rows;
     for (int i = 0; i < kCloudSize; ++i) {
-        const std::uint32_t q = codes[i];
-        sum += (static_cast<std::uint32_t>(kCloudSize + 1) - at[i]) * q * q;
+        codes[i][0] = field.Code(cells[i]);
+        rows[i] = codes[i];
     }
-    constexpr float kStep2 = DistanceField::kStep * DistanceField::kStep;
-    return static_cast<float>(sum) * kStep2 * 0.9999f;
+    float bound;
+    DistanceLowerBounds(rows, 1, &bound);
+    return bound;
 }
 
 }  // namespace engine::gesture

@@ -52,6 +52,12 @@ Recognizer::Recognizer(PatternSet patterns, RecognizerSettings settings)
         }
         for (const GestureTemplate& t : all[p]->matchTemplates()) entries_.push_back({&t, cls});
     }
+    stride_ = (entries_.size() + kBoundBatch - 1) / kBoundBatch * kBoundBatch;
+    codes_.assign(static_cast<size_t>(kFieldCells) * kFieldCells * stride_, 0);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const DistanceField& field = entries_[k].tmpl->field;
+        for (int c = 0; c < kFieldCells * kFieldCells; ++c) codes_[c * stride_ + k] = field.Code(c);
+    }
 }
 
 // Finds the nearest class and the nearest other class, abandoning every template match as soon as
@@ -76,11 +82,14 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
             return bound < o.bound || (bound == o.bound && entry < o.entry);
         }
     };
+    std::array<const std::uint8_t*, kCloudSize> rows;
+    for (int i = 0; i < kCloudSize; ++i) rows[i] = codes_.data() + cells[i] * stride_;
+    std::vector<float> bounds(stride_);
+    DistanceLowerBounds(rows, static_cast<int>(entries_.size()), bounds.data());
     std::vector<Candidate> order;
     order.reserve(entries_.size());
     for (size_t k = 0; k < entries_.size(); ++k) {
-        const float bound = DistanceLowerBound(entries_[k].tmpl->field, cells);
-        if (bound < widest) order.push_back({bound, static_cast<std::uint32_t>(k)});
+        if (bounds[k] < widest) order.push_back({bounds[k], static_cast<std::uint32_t>(k)});
     }
     std::sort(order.begin(), order.end());
 
