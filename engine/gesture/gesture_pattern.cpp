@@ -9,11 +9,7 @@ namespace engine::gesture {
 std::optional<GestureTemplate> GestureTemplate::FromStrokes(Figure strokes) {
     auto cloud = PointCloud::FromFigure(strokes);
     if (!cloud) return std::nullopt;
-    std::array<std::uint16_t, kCloudSize> cells{};
-    for (int i = 0; i < kCloudSize; ++i) {
-        cells[i] = static_cast<std::uint16_t>(CandidateField::CellOf(cloud->x(i), cloud->y(i)));
-    }
-    return GestureTemplate{std::move(strokes), *cloud, TemplateField(*cloud), cells};
+    return GestureTemplate{std::move(strokes), *cloud, DistanceField(*cloud)};
 }
 
 GesturePattern::GesturePattern(std::string id, std::vector<GestureTemplate> templates,

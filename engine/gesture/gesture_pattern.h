@@ -11,13 +11,11 @@
 namespace engine::gesture {
 
 // One example drawing of a pattern: the strokes as authored (kept for previews and for the
-// synthesiser), their normalised cloud and the look-ups used to rule it out quickly.
+// synthesiser), their normalised cloud and the look-up table that rules it out quickly.
 struct GestureTemplate {
     Figure strokes;
     PointCloud cloud;
-    TemplateField field;
-    // Cell of each cloud point in the candidate's coarse field.
-    std::array<std::uint16_t, kCloudSize> candidateCells;
+    DistanceField field;
 
     // Empty when the strokes have no usable extent (see PointCloud::FromFigure).
     [[nodiscard]] static std::optional<GestureTemplate> FromStrokes(Figure strokes);

@@ -46,60 +46,57 @@ private:
     alignas(32) std::array<float, kCloudSize> ys_{};
 };
 
-// For every cell of a `Cells` x `Cells` lattice over [-1, 1]^2, the distance from the cell's
-// centre to the nearest point of a cloud, quantised downward. One look-up per point then gives
-// an estimate of the point's nearest-point distance (to try the likeliest template first) and an
-// exact lower bound of it (less half the cell diagonal, the farthest a point of the cell lies
-// from its centre), so whole templates can be ruled out without building their distance matrix. Templates keep a fine field built once; the
-// candidate gets a coarse one per recognition.
-namespace detail {
-// Largest distance within [-1, 1]^2 is 2 sqrt(2); 255 steps cover it.
-inline constexpr float kFieldStep = 2.8285f / 255.0f;
+// Look-up table kept by every template, built once when the template is made: for every cell of
+// a kFieldCells x kFieldCells lattice over [-1, 1]^2, a lower bound of the distance from any
+// position in the cell to the nearest point of the cloud (the distance to the cell's box, not its
+// centre, so a cell next to a point bounds close to 0 rather than less than 0). Distances are
+// quantised downward in steps of kFieldCap / 255 and capped at kFieldCap: a cap is still a lower
+// bound, and only near distances decide whether a template can be ruled out.
+//
+// A candidate's points are looked up in each template's table, which bounds both matching
+// directions (see DistanceLowerBound), so nothing is built per drawing but the cells of its points.
+inline constexpr int kFieldCells = 64;
+inline constexpr float kFieldCap = 0.5f;
 
-// Squared distance of each quantisation step: the estimate takes the step's middle, the bound
-// its lower end less `slack`, floored at 0.
-constexpr std::array<float, 256> StepSquares(float offset, float slack) {
-    std::array<float, 256> out{};
-    for (int q = 0; q < 256; ++q) {
-        const float d = (static_cast<float>(q) + offset) * kFieldStep - slack;
-        out[q] = d > 0.0f ? d * d : 0.0f;
-    }
-    return out;
-}
-}  // namespace detail
-
-template <int Cells>
 class DistanceField {
 public:
-    static_assert(Cells > 0 && Cells <= 256);
     explicit DistanceField(const PointCloud& cloud);
 
     [[nodiscard]] static int CellOf(float x, float y) {
         const auto coordinate = [](float v) {
-            const int c = static_cast<int>((v + 1.0f) * (0.5f * Cells));
-            return c < 0 ? 0 : (c >= Cells ? Cells - 1 : c);
+            const int c = static_cast<int>((v + 1.0f) * (0.5f * kFieldCells));
+            return c < 0 ? 0 : (c >= kFieldCells ? kFieldCells - 1 : c);
         };
-        return coordinate(y) * Cells + coordinate(x);
+        return coordinate(y) * kFieldCells + coordinate(x);
     }
-    // Squared-distance estimate and exact lower bound for a point lying in `cell`.
-    [[nodiscard]] float Estimate(int cell) const { return kEstimate[steps_[cell]]; }
-    [[nodiscard]] float Bound(int cell) const { return kBound[steps_[cell]]; }
+    // Lower bound of the distance from a point in `cell` to the nearest cloud point, in steps of
+    // kStep: the distance is at least code * kStep.
+    [[nodiscard]] std::uint8_t Code(int cell) const { return steps_[cell]; }
+    static constexpr float kStep = kFieldCap / 255.0f;
 
 private:
-    static constexpr float kHalfDiagonal = 1.41422f / Cells;
-    static constexpr std::array<float, 256> kEstimate = detail::StepSquares(0.5f, 0.0f);
-    static constexpr std::array<float, 256> kBound = detail::StepSquares(0.0f, kHalfDiagonal);
-    std::array<std::uint8_t, Cells * Cells> steps_{};  // distances in quantisation steps
+    std::array<std::uint8_t, kFieldCells * kFieldCells> steps_{};
 };
 
-// Fine field kept by every template, coarse field built for each candidate (16 x 16 cells cost
-// about 8k distance evaluations, a fraction of one template's full match).
-using TemplateField = DistanceField<32>;
-using CandidateField = DistanceField<16>;
+// Cells of a candidate's points, looked up in every template's field.
+using FieldCells = std::array<std::uint16_t, kCloudSize>;
+[[nodiscard]] FieldCells CellsOf(const PointCloud& cloud);
 
-// Lower bound of CloudDistance(a, b) from lower bounds of each point's nearest-point squared
-// distance: `aToB[i]` for point i of a in b, `bToA[j]` for point j of b in a.
-[[nodiscard]] float DistanceLowerBound(const float* aToB, const float* bToA);
+// Lower bound of CloudDistance(candidate, template) from the template's field and the cells of the
+// candidate's points, in O(n) table reads. Every point of the candidate is matched to exactly one
+// point of the template in both matching directions, at a weight from n down to 1, and costs at
+// least its nearest-point distance; whatever the start and direction, the weights are a
+// permutation of 1..n, so the smallest possible sum (largest weights on the nearest points) bounds
+// every greedy cost. Shaved so float rounding never lifts it above the exact distance.
+[[nodiscard]] float DistanceLowerBound(const DistanceField& templateField, const FieldCells& cells);
+
+// The same bound for many templates at once, from their tables laid side by side: `rows[i]`
+// points at the codes of candidate point i's cell, one byte per template, and must be readable
+// for `count` rounded up to a multiple of kBoundBatch. Writes `count` bounds to `out`. Reading
+// one candidate cell for all templates touches a few cache lines instead of one per template.
+inline constexpr int kBoundBatch = 16;
+void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count,
+                         float* out);
 
 // Sum of the matching weights kCloudSize, kCloudSize-1, ..., 1 used by CloudDistance.
 inline constexpr float kTotalMatchWeight = kCloudSize * (kCloudSize + 1) / 2.0f;

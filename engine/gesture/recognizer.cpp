@@ -52,6 +52,12 @@ Recognizer::Recognizer(PatternSet patterns, RecognizerSettings settings)
         }
         for (const GestureTemplate& t : all[p]->matchTemplates()) entries_.push_back({&t, cls});
     }
+    stride_ = (entries_.size() + kBoundBatch - 1) / kBoundBatch * kBoundBatch;
+    codes_.assign(static_cast<size_t>(kFieldCells) * kFieldCells * stride_, 0);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const DistanceField& field = entries_[k].tmpl->field;
+        for (int c = 0; c < kFieldCells * kFieldCells; ++c) codes_[c * stride_ + k] = field.Code(c);
+    }
 }
 
 // Finds the nearest class and the nearest other class, abandoning every template match as soon as
@@ -59,59 +65,49 @@ Recognizer::Recognizer(PatternSet patterns, RecognizerSettings settings)
 //  - a template of the current best class only matters if it beats the best distance;
 //  - any other template matters if it would become the best (below the best and below the
 //    acceptance distance), or if it would veto the best by coming within `margin` of its score.
-// The template nearest by the fields' estimate is tried first, so the limits are tight early and
-// most other templates stop at their bounds. The order never changes the answer: only exact
+// Every template's lower bound comes from its own look-up table first. Templates are then matched
+// in order of their bounds (the nearest is usually first, so the limits are tight early), and the
+// search ends at the first bound no limit can pass. The order never changes the answer: only exact
 // bounds cut a match short. With threshold < 0 and margin > 1 both answers are exact.
 Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, float margin) const {
     const float acceptAt = DistanceOfScore(threshold);
     const float vetoCap = margin > 0.0f ? DistanceOfScore(threshold - margin) : acceptAt;
-    // Candidate side: its coarse field, and the cell of each of its points in the templates' field.
-    const CandidateField field(cloud);
-    std::array<std::uint16_t, kCloudSize> cells;
-    for (int i = 0; i < kCloudSize; ++i) {
-        cells[i] = static_cast<std::uint16_t>(TemplateField::CellOf(cloud.x(i), cloud.y(i)));
-    }
-    // Lower bound and estimate of every template from the fields: 64 look-ups each.
-    const size_t count = entries_.size();
-    std::vector<float> bounds(count);
-    size_t first = 0;
-    float firstEstimate = kInf;
-    for (size_t k = 0; k < count; ++k) {
-        const GestureTemplate& t = *entries_[k].tmpl;
-        alignas(32) float aToB[kCloudSize], bToA[kCloudSize];
-        float estimate = 0.0f;
-        for (int i = 0; i < kCloudSize; ++i) {
-            aToB[i] = t.field.Bound(cells[i]);
-            bToA[i] = field.Bound(t.candidateCells[i]);
-            estimate += t.field.Estimate(cells[i]) + field.Estimate(t.candidateCells[i]);
+    // No limit ever exceeds the larger of these, so templates bounded above it are never matched.
+    const float widest = std::max(acceptAt, vetoCap);
+    const FieldCells cells = CellsOf(cloud);
+    struct Candidate {
+        float bound;
+        std::uint32_t entry;
+        bool operator<(const Candidate& o) const {
+            return bound < o.bound || (bound == o.bound && entry < o.entry);
         }
-        // Shaved so float rounding can never make the bound exceed the exact distance.
-        bounds[k] = DistanceLowerBound(aToB, bToA) * 0.9999f;
-        if (estimate < firstEstimate) {
-            firstEstimate = estimate;
-            first = k;
-        }
+    };
+    std::array<const std::uint8_t*, kCloudSize> rows;
+    for (int i = 0; i < kCloudSize; ++i) rows[i] = codes_.data() + cells[i] * stride_;
+    std::vector<float> bounds(stride_);
+    DistanceLowerBounds(rows, static_cast<int>(entries_.size()), bounds.data());
+    std::vector<Candidate> order;
+    order.reserve(entries_.size());
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        if (bounds[k] < widest) order.push_back({bounds[k], static_cast<std::uint32_t>(k)});
     }
+    std::sort(order.begin(), order.end());
 
     Search s{-1, kInf, -1, kInf};
-    // The likeliest template first, so the limits are tight from the start; then all the others.
-    // A full sort by estimate measured slower than the few matches it saves.
-    for (size_t n = 0; n < count; ++n) {
-        const size_t k = n == 0 ? first : (n <= first ? n - 1 : n);
-        const Entry& e = entries_[k];
-        float limit;
-        if (e.pattern == s.best) {
-            limit = s.bestDistance;
-        } else {
-            const float veto =
-                s.best < 0 || margin <= 0.0f
-                    ? kInf
-                    : DistanceOfScore(ScoreOfDistance(s.bestDistance) - margin);
-            const float beatBest = std::min(s.bestDistance, acceptAt);
-            const float vetoLimit = margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
-            limit = std::max(beatBest, vetoLimit);
-        }
-        if (bounds[k] >= limit) continue;
+    for (const Candidate& c : order) {
+        const Entry& e = entries_[c.entry];
+        const float veto = s.best < 0 || margin <= 0.0f
+                               ? kInf
+                               : DistanceOfScore(ScoreOfDistance(s.bestDistance) - margin);
+        const float beatBest = std::min(s.bestDistance, acceptAt);
+        const float vetoLimit =
+            margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
+        const float otherLimit = std::max(beatBest, vetoLimit);
+        const float ownLimit = s.best >= 0 ? s.bestDistance : otherLimit;
+        // Bounds only grow from here: once no limit is above this one, nothing left can count.
+        if (c.bound >= std::max(ownLimit, otherLimit)) break;
+        const float limit = e.pattern == s.best ? ownLimit : otherLimit;
+        if (c.bound >= limit) continue;
         const float d = CloudDistance(cloud, e.tmpl->cloud, limit);
         if (!(d < limit)) continue;
         if (e.pattern == s.best) {

@@ -99,6 +99,10 @@ private:
     PatternSet patterns_;
     RecognizerSettings settings_;
     std::vector<Entry> entries_;
+    // Every entry's look-up table side by side: byte k of row c is entry k's code for cell c.
+    // Rows are padded to a multiple of kBoundBatch.
+    std::vector<std::uint8_t> codes_;
+    size_t stride_ = 0;
 };
 
 }  // namespace engine::gesture

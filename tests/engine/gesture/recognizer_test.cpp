@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -262,15 +263,41 @@ TEST(CloudDistance, EarlyAbandoningNeverChangesTheAnswer) {
         EXPECT_GE(CloudDistance(*a, *b, exact * 0.5f), exact * 0.5f);
         EXPECT_FLOAT_EQ(CloudDistance(*a, *a), 0.0f);
 
-        // The distance fields' bound, which rules templates out unseen, never exceeds it.
-        const TemplateField fieldB(*b);
-        const CandidateField fieldA(*a);
-        float aToB[kCloudSize], bToA[kCloudSize];
-        for (int i = 0; i < kCloudSize; ++i) {
-            aToB[i] = fieldB.Bound(TemplateField::CellOf(a->x(i), a->y(i)));
-            bToA[i] = fieldA.Bound(CandidateField::CellOf(b->x(i), b->y(i)));
-        }
-        EXPECT_LE(DistanceLowerBound(aToB, bToA), exact * 1.0001f);
+        // The look-up table's bound, which rules templates out unseen, never exceeds it.
+        EXPECT_LE(DistanceLowerBound(DistanceField(*b), CellsOf(*a)), exact);
+        EXPECT_EQ(DistanceLowerBound(DistanceField(*a), CellsOf(*a)), 0.0f);
+    }
+}
+
+TEST(DistanceLowerBound, IsTheSmallestWeightedSumOfTheTableCodes) {
+    // Reference: codes sorted ascending, weight n for the smallest down to 1 for the largest.
+    // The batched form, tables side by side, gives the same bounds, padding lanes included.
+    const auto candidate = PointCloud::FromFigure(ToFigure(SynthesizeScribble(7)));
+    ASSERT_TRUE(candidate);
+    const FieldCells cells = CellsOf(*candidate);
+    constexpr int kTemplates = 19;  // one full batch and a partial one
+    std::vector<DistanceField> fields;
+    for (int t = 0; t < kTemplates; ++t) {
+        fields.emplace_back(*PointCloud::FromFigure(ToFigure(SynthesizeScribble(50 + t))));
+    }
+    constexpr int kStride = 2 * kBoundBatch;
+    std::vector<std::uint8_t> side(kCloudSize * kStride, 0);
+    std::array<const std::uint8_t*, kCloudSize> rows;
+    for (int i = 0; i < kCloudSize; ++i) {
+        for (int t = 0; t < kTemplates; ++t) side[i * kStride + t] = fields[t].Code(cells[i]);
+        rows[i] = side.data() + i * kStride;
+    }
+    float batched[kTemplates];
+    DistanceLowerBounds(rows, kTemplates, batched);
+    for (int t = 0; t < kTemplates; ++t) {
+        std::vector<int> codes;
+        for (int i = 0; i < kCloudSize; ++i) codes.push_back(fields[t].Code(cells[i]));
+        std::sort(codes.begin(), codes.end());
+        double sum = 0.0;
+        for (int k = 0; k < kCloudSize; ++k) sum += double(kCloudSize - k) * codes[k] * codes[k];
+        const double reference = sum * DistanceField::kStep * DistanceField::kStep;
+        EXPECT_NEAR(batched[t], reference, reference * 2e-4) << "template " << t;
+        EXPECT_EQ(batched[t], DistanceLowerBound(fields[t], cells)) << "template " << t;
     }
 }
 
