@@ -88,12 +88,9 @@ TEST_F(Surface, TwoStrokesWithinThePauseAreOneFigure) {
         float gap;  // seconds between the strokes
         std::vector<std::string> heard;
     };
-    // The game's cross is authored as one stroke; a two-stroke cross is added for this test.
-    PatternSet set = figureSet();
-    set.Add(MakePattern("Cross", {ToFigure(twoStrokeCross())}));
-    library->setPatterns(std::move(set));
+    // The game's trap figure, a cross, has a template of two separate diagonals.
     const Case cases[] = {
-        {"lift shorter than the pause: one cross", 0.1f, {"Cross"}},
+        {"lift shorter than the pause: one cross", 0.1f, {"Custom_Trap"}},
         {"lift longer than the pause: two lines", 0.5f, {"DefaultAttack", "DefaultAttack"}},
     };
     for (const auto& c : cases) {
