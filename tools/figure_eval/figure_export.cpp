@@ -122,17 +122,17 @@ std::string ExportFigures(const std::vector<GestureSample>& samples,
     if (ec) return folder.string() + ": " + ec.message();
     // One template per template subject, from the medium speed, the most common way to draw.
     const std::vector<std::string> speeds = {"medium"};
-    for (const FigureSpec& spec : GameFigures()) {
-        std::vector<Figure> figures = HandMade(spec.id);
-        std::string source = "hand-made: " + spec.look;
-        if (!spec.datasetClass.empty()) {
-            source = spec.look + ": typical human drawings (the medoid of each group) of class \"" +
-                     spec.datasetClass + "\" from the unistroke logs:";
+    for (const FigureSpec& entry : GameFigures()) {
+        std::vector<Figure> figures = HandMade(entry.id);
+        std::string source = "hand-made: " + entry.look;
+        if (!entry.datasetClass.empty()) {
+            source = entry.look + ": typical human drawings (the medoid of each group) of class \"" +
+                     entry.datasetClass + "\" from the unistroke logs:";
             for (int subject = 2; subject <= 5; ++subject) {
                 for (const std::string& speed : speeds) {
                     std::vector<const GestureSample*> group;
                     for (const GestureSample& s : samples) {
-                        if (s.subject == subject && s.speed == speed && s.className == spec.datasetClass) {
+                        if (s.subject == subject && s.speed == speed && s.className == entry.datasetClass) {
                             group.push_back(&s);
                         }
                     }
@@ -143,10 +143,10 @@ std::string ExportFigures(const std::vector<GestureSample>& samples,
                 }
             }
         }
-        if (figures.empty()) return spec.id + ": no samples of class \"" + spec.datasetClass + "\"";
-        const auto pattern = engine::gesture::MakePattern(spec.id, figures, spec.options);
-        if (!pattern) return spec.id + ": a template has no extent";
-        const auto file = folder / (spec.id + ".json");
+        if (figures.empty()) return entry.id + ": no samples of class \"" + entry.datasetClass + "\"";
+        const auto pattern = engine::gesture::MakePattern(entry.id, figures, entry.options);
+        if (!pattern) return entry.id + ": a template has no extent";
+        const auto file = folder / (entry.id + ".json");
         std::ofstream out(file, std::ios::binary);
         out << engine::gesture::PatternToJson(*pattern, source, 0);
         if (!out) return file.string() + ": cannot be written";
