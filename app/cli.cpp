@@ -23,9 +23,10 @@ bool parsePref(const std::string& text, std::pair<std::string, int32_t>& out, st
     return true;
 }
 
-void addSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& assets, std::string& profile) {
+void addSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& assets, std::string& profile,
+                       const std::string& profileDefault) {
     cmd.add_option("--assets", assets, "Folder with project.json, scenes/ and templates/ (default: found automatically)");
-    cmd.add_option("--profile", profile, "Folder of the saved progress (the settings store prefs.json)");
+    cmd.add_option("--profile", profile, "Folder of the saved progress, prefs.json (default: " + profileDefault + ")");
     cmd.add_option("--seed", s.seed, "Seed of the random generator")->capture_default_str();
     cmd.add_flag("--offline", s.offline, "Run with the internet unreachable");
     cmd.add_option("--channel", s.channel, "Services channel: noad (default), storetest or android");
@@ -57,7 +58,7 @@ int runCommandLine(int argc, char** argv) {
     runCmd->add_flag("--dump-prefs", run.dumpPrefs, "Print the settings store at the end as KEY=VALUE lines");
     bool noSummary = false;
     runCmd->add_flag("--no-summary", noSummary, "Do not print the summary at the end");
-    addSessionOptions(*runCmd, run.session, runAssets, runProfile);
+    addSessionOptions(*runCmd, run.session, runAssets, runProfile, "kept in memory for the run");
     runCmd->footer(
         "Exit code: 0 when the run went through, 1 when a script command could not be carried out, 2 when the run "
         "could not start (bad option, malformed script line, missing scene).\n"
@@ -73,7 +74,7 @@ int runCommandLine(int argc, char** argv) {
     playCmd->add_option("--height", window.height, "Window height in pixels")->capture_default_str();
     playCmd->add_option("--screenshot", window.screenshot, "Render to this PNG file and quit (with --at)");
     playCmd->add_option("--at", window.screenshotAt, "Seconds of play before the screenshot")->capture_default_str();
-    addSessionOptions(*playCmd, window.session, playAssets, playProfile);
+    addSessionOptions(*playCmd, window.session, playAssets, playProfile, "$XDG_DATA_HOME/spellwalk");
 
     try {
         cli.parse(argc, argv);
