@@ -24,6 +24,12 @@ bool TypeInfo::is(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::is(std::string_view typeName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->name == typeName) return true;
+    return false;
+}
+
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
     return registry;

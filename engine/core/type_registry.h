@@ -41,6 +41,8 @@ struct TypeInfo {
     [[nodiscard]] const OperationInfo* operation(std::string_view name) const;
     // This type or one it inherits from.
     [[nodiscard]] bool is(const TypeInfo& other) const;
+    // This type or one it inherits from is registered under `typeName`.
+    [[nodiscard]] bool is(std::string_view typeName) const;
 };
 
 class TypeRegistry;

@@ -6,11 +6,9 @@ namespace engine::ui {
 
 namespace {
 
+// A listener without a component type takes the first component that fits.
 bool typeMatches(const Component& c, const std::string& name) {
-    if (name.empty()) return true;
-    for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
-        if (t->name == name) return true;
-    return false;
+    return name.empty() || (c.typeInfo() && c.typeInfo()->is(name));
 }
 
 }  // namespace
