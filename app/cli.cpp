@@ -72,6 +72,7 @@ int runCommandLine(int argc, char** argv) {
     playCmd->add_option("--scene", window.scene, "Scene to start in (default: the first of the build list)");
     playCmd->add_option("--width", window.width, "Window width in pixels")->capture_default_str();
     playCmd->add_option("--height", window.height, "Window height in pixels")->capture_default_str();
+    playCmd->add_option("--script", window.scriptFile, "Runner script carried out as the game plays (see run --help)");
     playCmd->add_option("--screenshot", window.screenshot, "Render to this PNG file and quit (with --at)");
     playCmd->add_option("--at", window.screenshotAt, "Seconds of play before the screenshot")->capture_default_str();
     addSessionOptions(*playCmd, window.session, playAssets, playProfile, "$XDG_DATA_HOME/spellwalk");

@@ -28,6 +28,14 @@ int headlessInstead(const WindowOptions& options) {
 }  // namespace
 
 int playWindow(const WindowOptions& options) {
+    Script script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        if (!loadScript(options.scriptFile, script, error)) {
+            std::cerr << "spellwalk play: " << error << '\n';
+            return 2;
+        }
+    }
     registerAllTypes();
     installScriptHandlers();
     game::resetProcessState();
@@ -66,13 +74,24 @@ int playWindow(const WindowOptions& options) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     int exitCode = 0;
-    while (window->pollEvents(input.get())) {
+    size_t nextCommand = 0;
+    bool quit = false;
+    while (!quit && window->pollEvents(input.get())) {
         const uint64_t now = SDL_GetPerformanceCounter();
         // A screenshot run steps exactly, whatever the machine's speed.
         pending += options.screenshot.empty() ? std::min(0.25, static_cast<double>(now - last) / ticks) : kStep;
         last = now;
         int steps = 0;
-        while (pending >= kStep && steps < 4) {
+        while (pending >= kStep && steps < 4 && !quit) {
+            while (nextCommand < script.commands.size() &&
+                   script.commands[nextCommand].at <= engine.time().unscaledTime + 1e-9) {
+                const ScriptCommand& cmd = script.commands[nextCommand++];
+                std::string why;
+                if (!executeCommand(engine, cmd, quit, why)) {
+                    std::cerr << script.file << ":" << cmd.line << ": " << why << '\n';
+                    exitCode = 1;
+                }
+            }
             if (auto* cam = engine::Camera::main(engine))
                 renderer->setViewProjection(cam->projectionMatrix() * cam->viewMatrix());
             engine.step(static_cast<float>(kStep));

@@ -12,6 +12,7 @@ struct WindowOptions {
     std::string scene;
     int width = 1280;
     int height = 720;
+    std::string scriptFile;  // runner script carried out as the game plays
     std::string screenshot;  // PNG to write, then quit
     double screenshotAt = 1.0;
 };

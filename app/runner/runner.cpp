@@ -25,7 +25,9 @@ public:
     }
 };
 
-bool execute(engine::Engine& engine, const ScriptCommand& cmd, bool& quit, std::string& error) {
+}  // namespace
+
+bool executeCommand(engine::Engine& engine, const ScriptCommand& cmd, bool& quit, std::string& error) {
     auto& h = scriptHandlers();
     const auto missing = [&](const char* what) {
         error = std::string(what) + " is not available in this build";
@@ -84,7 +86,6 @@ bool execute(engine::Engine& engine, const ScriptCommand& cmd, bool& quit, std::
     return error = "unknown verb", false;
 }
 
-}  // namespace
 
 bool prepare(const RunOptions& options, Script& script, std::string& error) {
     if (!(options.dt > 0.0) || options.dt > 1.0) return error = "--dt must be in (0, 1] seconds", false;
@@ -161,7 +162,7 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
             engine.log().runner("script " + cmd.text);
             ++result.commandsRun;
             std::string why;
-            if (!execute(engine, cmd, quit, why)) {
+            if (!executeCommand(engine, cmd, quit, why)) {
                 ++result.commandsFailed;
                 engine.log().runner("script " + script.file + ":" + std::to_string(cmd.line) + " failed: " + why);
                 messages << script.file << ":" << cmd.line << ": " << why << '\n';

@@ -56,6 +56,9 @@ struct RunResult {
 // Runs; trace lines go to `traceOut` when the trace is "-".
 RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& messages);
 
+// Carries out one script command now; false with a reason when it cannot be carried out.
+bool executeCommand(engine::Engine& engine, const ScriptCommand& cmd, bool& quit, std::string& error);
+
 // Validates options and parses the script; false with a message when the run cannot start.
 bool prepare(const RunOptions& options, Script& script, std::string& error);
 
