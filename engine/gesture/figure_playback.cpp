@@ -1,5 +1,7 @@
 #include "engine/gesture/figure_playback.h"
 
+#include "engine/gesture/figure_bounds.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -9,18 +11,12 @@ std::vector<input::TimedPointerEvent> PointerEventsInRect(const TimedFigure& fig
                                                          float fill) {
     using Type = input::TimedPointerEvent::Type;
     std::vector<input::TimedPointerEvent> out;
-    float x0 = std::numeric_limits<float>::max(), y0 = x0;
-    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
-    for (const auto& s : figure)
-        for (const auto& p : s) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-    if (x0 > x1) return out;
-    const float side = std::max(x1 - x0, y1 - y0);
+    const Bounds b = FigureBounds(figure);
+    if (b.empty()) return out;
+    const float side = static_cast<float>(b.side());
     const float scale = side > 0.0f ? std::min(rect.width, rect.height) * fill / side : 0.0f;
     const glm::vec2 c = rect.center();
-    const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+    const float mx = static_cast<float>(b.centerX()), my = static_cast<float>(b.centerY());
     const auto place = [&](const TimedPoint& p, Type type) {
         return input::TimedPointerEvent{type, c.x + (p.x - mx) * scale, c.y - (p.y - my) * scale, p.t};
     };

@@ -1,5 +1,7 @@
 #include "engine/gesture/figure_synth.h"
 
+#include "engine/gesture/figure_bounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -135,18 +137,10 @@ TimedFigure Trace(std::vector<Path> paths, SeededRandom& rng, const SynthSetting
 
 // Centres the paths' bounding box on the origin and scales its larger side to 1.
 void Normalise(std::vector<Path>& paths) {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const Path& p : paths) {
-        for (const Vec& v : p) {
-            minX = std::min(minX, v.x);
-            maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y);
-            maxY = std::max(maxY, v.y);
-        }
-    }
-    const double size = std::max(maxX - minX, maxY - minY);
+    const Bounds b = FigureBounds(paths);
+    const double size = b.side();
     const double scale = size > 0.0 && std::isfinite(size) ? 1.0 / size : 1.0;
-    const double cx = (minX + maxX) / 2.0, cy = (minY + maxY) / 2.0;
+    const double cx = b.centerX(), cy = b.centerY();
     for (Path& p : paths) {
         for (Vec& v : p) v = {(v.x - cx) * scale, (v.y - cy) * scale};
     }

@@ -1,5 +1,7 @@
 #include "engine/gesture/pattern_preview.h"
 
+#include "engine/gesture/figure_bounds.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -47,15 +49,11 @@ void PatternPreview::Redraw() {
     shape_.clear();
     if (!pattern_ || pattern_->templates().empty()) return;
     const Figure& strokes = pattern_->templates().front().strokes;
-    float x0 = std::numeric_limits<float>::max(), y0 = x0;
-    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
-    for (const auto& s : strokes)
-        for (const Point& p : s) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-    const float side = std::max(x1 - x0, y1 - y0);
-    if (!(side > 0.0f)) return;
+    const Bounds b = FigureBounds(strokes);
+    const float x0 = static_cast<float>(b.minX), y0 = static_cast<float>(b.minY);
+    const float x1 = static_cast<float>(b.maxX), y1 = static_cast<float>(b.maxY);
+    const float side = static_cast<float>(b.side());
+    if (b.empty() || !(side > 0.0f)) return;
     // Centred in the unit square at its larger side; y flipped, as figure files grow downward.
     const float ox = 0.5f - (x1 - x0) / side * 0.5f, oy = 0.5f - (y1 - y0) / side * 0.5f;
     for (const auto& s : strokes) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/gesture/figure_bounds.h"
 #include "engine/gesture/pattern_set.h"
 
 namespace figure_eval {
@@ -100,11 +101,8 @@ const GestureSample* Medoid(const std::vector<const GestureSample*>& group) {
 
 // Whole pixels, origin at the bounding box's corner: small, readable files.
 Stroke Tidy(const Stroke& points) {
-    float minX = std::numeric_limits<float>::infinity(), minY = minX;
-    for (const Point& p : points) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
+    const engine::gesture::Bounds b = engine::gesture::StrokeBounds(points);
+    const float minX = static_cast<float>(b.minX), minY = static_cast<float>(b.minY);
     Stroke out;
     for (const Point& p : points) {
         const Point q{std::round(p.x - minX), std::round(p.y - minY)};
