@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "tests/support/temp_dir.h"
 #include "engine/gesture/recognition_event.h"
 
 namespace fs = std::filesystem;
@@ -25,30 +26,26 @@ struct DrawLogger final : engine::Component, engine::gesture::RecognitionReceive
 // A project with the game's figure set and two scenes: "Pad" has a full-screen drawing surface
 // whose recognitions a DrawLogger logs; "Bare" has no surface.
 struct Project {
-    fs::path dir;
+    test::TempDir temp{"spellwalk-draw"};
+    const fs::path& dir = temp.path();
     Project() {
-        dir = fs::temp_directory_path() / ("spellwalk-draw-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
         fs::copy(fs::path(SPELLWALK_SOURCE_DIR) / "assets" / "figures", dir / "figures");
-        std::ofstream(dir / "project.json") << R"({"scenes": ["Pad", "Bare"], "layers": {"5": "UI"}})";
-        std::ofstream(dir / "scenes" / "Pad.json") << R"({"objects": [
+        temp.write("project.json", R"({"scenes": ["Pad", "Bare"], "layers": {"5": "UI"}})");
+        temp.write("scenes/Pad.json", R"({"objects": [
             {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
              "children": [
                {"name": "Pad", "layer": "UI", "components": [
                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                  {"type": "DrawingSurface", "pause": 0.3,
                   "onRecognize": [{"target": "/Canvas/Pad", "component": "TestDrawLogger"}]},
-                 {"type": "TestDrawLogger"}]}]}]})";
-        std::ofstream(dir / "scenes" / "Bare.json") << R"({"objects": [{"name": "Nothing"}]})";
+                 {"type": "TestDrawLogger"}]}]}]})");
+        temp.write("scenes/Bare.json", R"({"objects": [{"name": "Nothing"}]})");
         static const bool registered = [] {
             engine::TypeRegistry::global().add<DrawLogger>("TestDrawLogger");
             return true;
         }();
         (void)registered;
     }
-    ~Project() { fs::remove_all(dir); }
 
     app::RunResult run(const std::string& scene, const std::string& scriptText, std::string& trace,
                        std::string& messages, uint64_t seed = 1) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,17 +27,14 @@ struct Door : engine::Component {
 
 // A small project on disk: two doors and a key, so targets have something to name.
 struct Project {
-    fs::path dir;
+    test::TempDir temp{"spellwalk-runner"};
+    const fs::path& dir = temp.path();
     Project() {
-        dir = fs::temp_directory_path() / ("spellwalk-runner-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        std::ofstream(dir / "project.json") << R"({"scenes": ["Hall"]})";
-        std::ofstream(dir / "scenes" / "Hall.json") << R"({"objects": [
+        temp.write("project.json", R"({"scenes": ["Hall"]})");
+        temp.write("scenes/Hall.json", R"({"objects": [
             {"name": "Front", "components": [{"type": "TestDoor", "key": "/Key"}]},
             {"name": "Back", "components": [{"type": "TestDoor", "width": 2.5}]},
-            {"name": "Key"}, {"name": "OSEvent", "components": [{"type": "TestDoor"}]}]})";
+            {"name": "Key"}, {"name": "OSEvent", "components": [{"type": "TestDoor"}]}]})");
         engine::TypeRegistry::global()
             .add<Door>("TestDoor")
             .field("open", &Door::open)
@@ -46,7 +44,6 @@ struct Project {
             .op("Knock", &Door::Knock)
             .op("Report", &Door::Report);
     }
-    ~Project() { fs::remove_all(dir); }
 
     app::RunResult run(const std::string& scriptText, std::string& trace, std::string& messages,
                        std::vector<std::pair<std::string, int32_t>> prefs = {}) {

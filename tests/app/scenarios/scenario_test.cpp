@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -109,12 +110,9 @@ class ScenarioTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScenarioTest, TraceShowsTheExpectedLines) {
     const Scenario s = readScenario(GetParam());
-    const fs::path profile = fs::temp_directory_path() /
-                             ("spellwalk-scenario-" + std::to_string(::getpid()) + "-" + s.file.stem().string());
-    fs::remove_all(profile);
+    const test::TempDir profile{"spellwalk-scenario"};
     std::ostringstream trace, messages;
-    const auto result = app::run(optionsFor(s, profile), trace, messages);
-    fs::remove_all(profile);
+    const auto result = app::run(optionsFor(s, profile.path()), trace, messages);
     const std::string text = trace.str();
     EXPECT_EQ(result.exitCode, s.exit) << messages.str();
 

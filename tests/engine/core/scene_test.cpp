@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "tests/support/temp_dir.h"
 
 using engine::Engine;
 
@@ -167,15 +168,14 @@ TEST(Scenes, BackgroundLoadFinishesAtTheEndOfAFrame) {
 
 TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
     registerSpinner();
-    const auto dir = std::filesystem::temp_directory_path() / ("spellwalk-tpl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "templates");
+    test::TempDir dir{"spellwalk-tpl"};
     {
-        std::ofstream(dir / "templates" / "Orb.json") << R"({"object": {"name": "Orb",
+        dir.write("templates/Orb.json", R"({"object": {"name": "Orb",
             "components": [{"type": "Spinner", "speed": 1, "target": "/Orb/Core"}],
-            "children": [{"name": "Core", "components": [{"type": "Spinner", "count": 4}]}]}})";
+            "children": [{"name": "Core", "components": [{"type": "Spinner", "count": 4}]}]}})");
     }
     engine::EngineConfig config;
-    config.assetsDir = dir;
+    config.assetsDir = dir.path();
     Engine e(config);
     e.addSceneText("S", R"({"objects": [
         {"template": "Orb", "name": "Orb A", "position": [5, 0, 0], "set": {"": {"Spinner": {"speed": 9}}, "Core": {"Spinner": {"count": 8}}}},
@@ -197,5 +197,4 @@ TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
     auto& spawned = e.Instantiate(*tpl);
     EXPECT_FALSE(spawned.isTemplate());
     EXPECT_TRUE(spawned.activeInScene());
-    std::filesystem::remove_all(dir);
 }

@@ -8,28 +8,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("spellwalk-prefs-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-}  // namespace
 
 TEST(SettingsStore, DefaultsHasDeleteAndReloadInANewStore) {
-    TempDir dir;
+    test::TempDir dir{"spellwalk-prefs"};
     engine::Log log;
-    const auto file = dir.path / "prefs.json";
+    const auto file = dir.path() / "prefs.json";
     {
         engine::SettingsStore s(file, log);
         EXPECT_EQ(s.GetInt("saveLeveL", 1), 1);
@@ -49,8 +36,8 @@ TEST(SettingsStore, DefaultsHasDeleteAndReloadInANewStore) {
 }
 
 TEST(SettingsStore, ReloadInANewProcess) {
-    TempDir dir;
-    const auto file = dir.path / "prefs.json";
+    test::TempDir dir{"spellwalk-prefs"};
+    const auto file = dir.path() / "prefs.json";
     const pid_t pid = fork();
     if (pid == 0) {
         engine::Log log;
@@ -67,8 +54,8 @@ TEST(SettingsStore, ReloadInANewProcess) {
 }
 
 TEST(SettingsStore, AProcessKilledWhileSavingLosesNoSavedValue) {
-    TempDir dir;
-    const auto file = dir.path / "prefs.json";
+    test::TempDir dir{"spellwalk-prefs"};
+    const auto file = dir.path() / "prefs.json";
     {
         engine::Log log;
         engine::SettingsStore s(file, log);
@@ -114,8 +101,8 @@ TEST(SettingsStore, CorruptFileIsLoggedKeptAsideAndReplacedByDefaults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        const auto file = dir.path / "prefs.json";
+        test::TempDir dir{"spellwalk-prefs"};
+        const auto file = dir.path() / "prefs.json";
         std::ofstream(file) << c.text;
         engine::Log log;
         auto sink = std::make_shared<engine::CaptureSink>();
@@ -125,7 +112,7 @@ TEST(SettingsStore, CorruptFileIsLoggedKeptAsideAndReplacedByDefaults) {
         ASSERT_EQ(sink->records().size(), 1u);
         EXPECT_EQ(sink->records()[0].level, engine::LogLevel::Error);
         int aside = 0;
-        for (const auto& entry : fs::directory_iterator(dir.path))
+        for (const auto& entry : fs::directory_iterator(dir.path()))
             if (entry.path().filename().string().starts_with("prefs.json.corrupt-")) {
                 ++aside;
                 std::ifstream in(entry.path());

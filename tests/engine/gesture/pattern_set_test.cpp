@@ -1,4 +1,5 @@
 #include "engine/gesture/pattern_set.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +99,9 @@ TEST(PatternSet, BadFilesAreRejectedWithTheFileAndTheProblem) {
 
 class PatternFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("spellwalk_figures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(folder_ / name) << text;
-    }
-    std::filesystem::path folder_;
+    void Write(const std::string& name, const std::string& text) { dir_.write(name, text); }
+    test::TempDir dir_{"spellwalk-figures"};
+    const std::filesystem::path& folder_ = dir_.path();
 };
 
 constexpr const char* kLineFile = R"({"id": "Line", "templates": [{"strokes": [[[0,0],[9,0]]]}]})";

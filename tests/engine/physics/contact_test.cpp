@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "physics_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace physics_test {
 namespace {
@@ -70,18 +71,15 @@ TEST_F(Contacts, FallingBodyRaisesOneCollisionWithThePoint) {
 }
 
 TEST_F(Contacts, LayerTableFromTheProjectFile) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("spellwalk_physics_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "project.json") << R"({"layers": {"8": "Enemy", "9": "Ghost"},
-        "physics": {"ignore": [["Enemy", "Ghost"], ["Enemy", "Nowhere"]]}})";
+    test::TempDir dir{"spellwalk-physics"};
+    dir.write("project.json", R"({"layers": {"8": "Enemy", "9": "Ghost"},
+        "physics": {"ignore": [["Enemy", "Ghost"], ["Enemy", "Nowhere"]]}})");
     engine::EngineConfig config;
-    config.assetsDir = dir;
+    config.assetsDir = dir.path();
     engine::Engine e(config);
     auto capture = std::make_shared<engine::CaptureSink>();
     e.log().addSink(capture);
     auto& w = engine::PhysicsWorld::install(e);
-    fs::remove_all(dir);
 
     EXPECT_FALSE(w.layersCollide(8, 9));
     EXPECT_TRUE(w.layersCollide(8, 8));
