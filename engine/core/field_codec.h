@@ -78,22 +78,17 @@ struct FieldCodec<bool> {
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 
+// Numbers: integer fields take JSON integers only, floating-point fields any number.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const json& j, T& v, const FieldContext&, std::string& err) {
-        if (!j.is_number_integer()) return err = "expected an integer", false;
-        v = static_cast<T>(j.get<int64_t>());
-        return true;
-    }
-    static json write(const T& v, const FieldContext&) { return v; }
-    static void copy(const T& s, T& d, const CloneMap&) { d = s; }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static bool read(const json& j, T& v, const FieldContext&, std::string& err) {
-        if (!j.is_number()) return err = "expected a number", false;
-        v = static_cast<T>(j.get<double>());
+        if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer()) return err = "expected an integer", false;
+            v = static_cast<T>(j.get<int64_t>());
+        } else {
+            if (!j.is_number()) return err = "expected a number", false;
+            v = static_cast<T>(j.get<double>());
+        }
         return true;
     }
     static json write(const T& v, const FieldContext&) { return v; }
