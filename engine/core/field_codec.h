@@ -51,6 +51,16 @@ std::string typeLabel(const std::type_info& t);
 std::shared_ptr<Component> componentOn(SceneObject& o, const std::function<bool(Component&)>& is);
 std::string componentPath(const Component& c, const FieldContext& ctx);
 SceneObject& ownerOf(const Component& c);
+
+// A reference value: null (out stays empty) or a path resolved through the context.
+inline bool resolveReference(const json& j, const FieldContext& ctx, std::shared_ptr<SceneObject>& out,
+                             std::string& err) {
+    out.reset();
+    if (j.is_null()) return true;
+    if (!j.is_string()) return err = "expected an object path or null", false;
+    out = ctx.resolve(j.get<std::string>(), err);
+    return out != nullptr;
+}
 }  // namespace detail
 
 // A struct of designer values lists its fields in `static void describe(FieldList<T>&)`.
@@ -167,14 +177,9 @@ struct FieldCodec<glm::vec4> : VecCodec<4> {};
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     static bool read(const json& j, Ref<SceneObject>& v, const FieldContext& ctx, std::string& err) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_string()) return err = "expected an object path or null", false;
-        auto o = ctx.resolve(j.get<std::string>(), err);
-        if (!o) return false;
-        v = Ref<SceneObject>(o);
+        std::shared_ptr<SceneObject> o;
+        if (!detail::resolveReference(j, ctx, o, err)) return false;
+        v = o ? Ref<SceneObject>(o) : Ref<SceneObject>();
         return true;
     }
     static json write(const Ref<SceneObject>& v, const FieldContext& ctx) {
@@ -192,13 +197,12 @@ struct FieldCodec<Ref<SceneObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool read(const json& j, Ref<T>& v, const FieldContext& ctx, std::string& err) {
-        if (j.is_null()) {
+        std::shared_ptr<SceneObject> o;
+        if (!detail::resolveReference(j, ctx, o, err)) return false;
+        if (!o) {
             v.reset();
             return true;
         }
-        if (!j.is_string()) return err = "expected an object path or null", false;
-        auto o = ctx.resolve(j.get<std::string>(), err);
-        if (!o) return false;
         auto c = detail::componentOn(*o, [](Component& c) {
             if constexpr (std::is_same_v<T, Component>) return true;
             else return dynamic_cast<T*>(&c) != nullptr;
