@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 #include "engine/gesture/recognition_event.h"
 
@@ -54,15 +55,7 @@ struct Project {
         o.session.seed = seed;
         o.scene = scene;
         o.seconds = 3.0;
-        o.trace = "-";
-        o.summary = false;
-        o.scriptFile = (dir / "test.script").string();
-        std::ofstream(o.scriptFile) << scriptText;
-        std::ostringstream t, m;
-        auto r = app::run(o, t, m);
-        trace = t.str();
-        messages = m.str();
-        return r;
+        return test::runScript(o, dir / "test.script", scriptText, trace, messages);
     }
 
     // A recorded circle in the unistroke log format: 64 points over 0.8 s.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -50,19 +51,9 @@ struct Project {
         app::RunOptions o;
         o.session.assets = dir;
         o.seconds = 2.0;
-        o.trace = "-";
-        o.summary = false;
         o.dumpPrefs = true;
         o.prefs = std::move(prefs);
-        if (!scriptText.empty()) {
-            o.scriptFile = (dir / "test.script").string();
-            std::ofstream(o.scriptFile) << scriptText;
-        }
-        std::ostringstream t, m;
-        auto r = app::run(o, t, m);
-        trace = t.str();
-        messages = m.str();
-        return r;
+        return test::runScript(o, dir / "test.script", scriptText, trace, messages);
     }
 };
 

@@ -5,15 +5,12 @@
 #include "engine/camera/camera.h"
 #include "engine/screen/screen.h"
 #include "engine/core/engine.h"
+#include "tests/support/glm_expect.h"
 
 namespace engine {
 namespace {
 
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) { test::expectNear<3>(a, b, tol); }
 
 TEST(Camera, MainPrefersTheTaggedActiveCamera) {
     Engine engine;

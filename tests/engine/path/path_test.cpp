@@ -3,17 +3,14 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "tests/support/glm_expect.h"
 #include "engine/path/path_follower.h"
 #include "engine/path/spline_path.h"
 
 namespace engine {
 namespace {
 
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) { test::expectNear<3>(a, b, tol); }
 
 std::vector<glm::vec3> circle(int n, float radius) {
     std::vector<glm::vec3> pts;
