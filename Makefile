@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play demo test bench clean
+.PHONY: deps configure build play demo test bench format clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,10 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD) $(FILTER)
+
+# Formats every C++ source with the committed .clang-format (the test run checks it).
+format:
+	@scripts/format
 
 clean:
 	rm -rf build

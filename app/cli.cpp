@@ -25,7 +25,8 @@ bool parsePref(const std::string& text, std::pair<std::string, int32_t>& out, st
 
 void addSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& assets, std::string& profile,
                        const std::string& profileDefault) {
-    cmd.add_option("--assets", assets, "Folder with project.json, scenes/ and templates/ (default: found automatically)");
+    cmd.add_option("--assets", assets,
+                   "Folder with project.json, scenes/ and templates/ (default: found automatically)");
     cmd.add_option("--profile", profile, "Folder of the saved progress, prefs.json (default: " + profileDefault + ")");
     cmd.add_option("--seed", s.seed, "Seed of the random generator")->capture_default_str();
     cmd.add_flag("--offline", s.offline, "Run with the internet unreachable");
@@ -44,7 +45,8 @@ int runCommandLine(int argc, char** argv) {
     std::vector<std::string> prefs;
     double seconds = -1;
     int64_t frames = -1;
-    auto* runCmd = cli.add_subcommand("run", "Play a scene headless (no window) and print its trace: the test interface");
+    auto* runCmd =
+        cli.add_subcommand("run", "Play a scene headless (no window) and print its trace: the test interface");
     runCmd->add_option("--scene", run.scene, "Scene to load (default: the first of the build list)");
     runCmd->add_option("--seconds", seconds, "Unscaled seconds to run (default 10)");
     runCmd->add_option("--frames", frames, "Frames to run, instead of --seconds");
@@ -84,12 +86,14 @@ int runCommandLine(int argc, char** argv) {
     }
 
     if (runCmd->parsed()) {
-        if (seconds >= 0) run.seconds = seconds;
+        if (seconds >= 0)
+            run.seconds = seconds;
         else if (runCmd->count("--seconds")) {
             std::cerr << "spellwalk run: --seconds must not be negative\n";
             return 2;
         }
-        if (frames >= 0) run.frames = frames;
+        if (frames >= 0)
+            run.frames = frames;
         else if (runCmd->count("--frames")) {
             std::cerr << "spellwalk run: --frames must not be negative\n";
             return 2;

@@ -14,9 +14,9 @@ struct SessionOptions {
     std::filesystem::path profile;  // empty: the player's data folder (window) or memory (runner)
     uint64_t seed = 1;
     bool headless = true;
-    bool offline = false;           // internet unreachable
-    std::string channel;            // services channel override ("noad", "storetest", "android")
-    int safeAreaTop = 0;            // simulated notch, pixels
+    bool offline = false;  // internet unreachable
+    std::string channel;   // services channel override ("noad", "storetest", "android")
+    int safeAreaTop = 0;   // simulated notch, pixels
 };
 
 // $SPELLWALK_ASSETS, else the source tree's assets/, else assets/ beside the executable.

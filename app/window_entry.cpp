@@ -5,12 +5,12 @@
 #include <iostream>
 
 #include "app/runner/runner.h"
-#include "game/game_types.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "game/game_types.h"
 
 namespace app {
 

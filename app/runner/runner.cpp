@@ -1,10 +1,11 @@
 #include "app/runner/runner.h"
-#include "game/game_types.h"
 
 #include <cmath>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+
+#include "game/game_types.h"
 
 namespace app {
 
@@ -85,7 +86,6 @@ bool executeCommand(engine::Engine& engine, const ScriptCommand& cmd, bool& quit
     }
     return error = "unknown verb", false;
 }
-
 
 bool prepare(const RunOptions& options, Script& script, std::string& error) {
     if (!(options.dt > 0.0) || options.dt > 1.0) return error = "--dt must be in (0, 1] seconds", false;

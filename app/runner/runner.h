@@ -16,13 +16,13 @@ namespace app {
 
 struct RunOptions {
     SessionOptions session;
-    std::string scene;                  // empty: the first scene of the build list
-    std::optional<double> seconds;      // unscaled seconds to run
-    std::optional<int64_t> frames;      // or a frame count
+    std::string scene;              // empty: the first scene of the build list
+    std::optional<double> seconds;  // unscaled seconds to run
+    std::optional<int64_t> frames;  // or a frame count
     double dt = 1.0 / 60.0;
     std::vector<std::pair<std::string, int32_t>> prefs;  // set before the scene loads
     std::string scriptFile;
-    std::string trace;                  // "" none, "-" stdout, else a file
+    std::string trace;  // "" none, "-" stdout, else a file
     bool dumpPrefs = false;
     bool summary = true;
 };
@@ -31,7 +31,8 @@ struct RunOptions {
 // carried out in this build. Each returns false with a reason on failure.
 struct ScriptHandlers {
     std::function<bool(engine::Engine&, const std::string& action, float x, float y, std::string& error)> pointer;
-    std::function<bool(engine::Engine&, engine::SceneObject& target, engine::Component* held, std::string& error)> click;
+    std::function<bool(engine::Engine&, engine::SceneObject& target, engine::Component* held, std::string& error)>
+        click;
     std::function<bool(engine::Engine&, const std::string& key, std::string& error)> key;
     std::function<bool(engine::Engine&, const std::string& patternId, std::string& error)> draw;
     std::function<bool(engine::Engine&, const std::string& path, std::string& error)> drawFile;
@@ -43,7 +44,7 @@ ScriptHandlers& scriptHandlers();
 void installScriptHandlers();
 
 struct RunResult {
-    int exitCode = 0;      // 0 ok, 1 a command failed, 2 the run could not start
+    int exitCode = 0;  // 0 ok, 1 a command failed, 2 the run could not start
     int64_t frames = 0;
     double gameTime = 0.0;
     int infoLines = 0;

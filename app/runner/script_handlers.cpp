@@ -40,9 +40,12 @@ void installScriptHandlers() {
         auto* in = e.service<engine::input::Input>();
         if (!in) return error = "no input service", false;
         auto& src = in->scripted();
-        if (action == "down") src.pointerDown(x, y);
-        else if (action == "move") src.pointerMove(x, y);
-        else src.pointerUp(x, y);
+        if (action == "down")
+            src.pointerDown(x, y);
+        else if (action == "move")
+            src.pointerMove(x, y);
+        else
+            src.pointerUp(x, y);
         return true;
     };
     h.key = [](engine::Engine& e, const std::string& name, std::string& error) {
@@ -68,7 +71,8 @@ void installScriptHandlers() {
         if (!pattern) {
             std::string known;
             for (const auto& p : library->patterns().patterns()) known += (known.empty() ? "" : ", ") + p->id();
-            return error = "no figure '" + id + "' in the pattern set (" + (known.empty() ? "it is empty" : known) + ")",
+            return error =
+                       "no figure '" + id + "' in the pattern set (" + (known.empty() ? "it is empty" : known) + ")",
                    false;
         }
         // Seeded from the engine's generator, so a run with the same seed draws the same figure.

@@ -52,7 +52,8 @@ bool resolveTarget(engine::Engine& engine, const std::string& text, Target& out,
             return true;
         }
         const size_t dot = rest.find('.');
-        if (dot == std::string::npos) return error = "expected ':active', ':name' or ':Type.field' after the path", false;
+        if (dot == std::string::npos)
+            return error = "expected ':active', ':name' or ':Type.field' after the path", false;
         const std::string typeName = rest.substr(0, dot);
         const engine::TypeInfo* type = engine.types().find(typeName);
         if (!type) return error = "unknown component type '" + typeName + "'", false;

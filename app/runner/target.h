@@ -10,10 +10,10 @@
 namespace app {
 
 struct Target {
-    engine::SceneObject* object = nullptr;       // the object named, or the one owning the component
-    engine::Component* component = nullptr;      // for field targets
+    engine::SceneObject* object = nullptr;   // the object named, or the one owning the component
+    engine::Component* component = nullptr;  // for field targets
     const engine::ComponentField* field = nullptr;
-    std::string property;                        // "active" or "name" for object properties
+    std::string property;  // "active" or "name" for object properties
 };
 
 // Resolves a target in the running scene; false with a reason when it names nothing.

@@ -51,7 +51,10 @@ struct Tagged : engine::Component {
 };
 
 void Load1000ObjectSceneFile(benchmark::State& state) {
-    engine::TypeRegistry::global().add<Tagged>("BenchTagged").field("health", &Tagged::health).field("target", &Tagged::target);
+    engine::TypeRegistry::global()
+        .add<Tagged>("BenchTagged")
+        .field("health", &Tagged::health)
+        .field("target", &Tagged::target);
     const auto dir = std::filesystem::temp_directory_path() / ("spellwalk-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     {

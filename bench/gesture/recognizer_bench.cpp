@@ -36,8 +36,7 @@ Figure SingleStroke64(const TimedFigure& drawn) {
     return {WithPoints(all, 64)};
 }
 
-void RunRecognitions(benchmark::State& state, const Recognizer& recognizer,
-                     const std::vector<Figure>& inputs) {
+void RunRecognitions(benchmark::State& state, const Recognizer& recognizer, const std::vector<Figure>& inputs) {
     size_t i = 0;
     long accepted = 0;
     for (auto _ : state) {

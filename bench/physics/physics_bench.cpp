@@ -58,8 +58,10 @@ void BM_StepWith200DynamicBodies(benchmark::State& state) {
         starts.emplace_back(float(i % 10) * 1.6f - 7.0f, 1.0f + float(i / 100) * 1.5f + float(i % 3) * 0.3f,
                             float((i / 10) % 10) * 1.6f - 7.0f);
         o.transform().localPosition = starts.back();
-        if (i % 2) o.AddComponent<engine::BoxCollider>();
-        else o.AddComponent<engine::SphereCollider>();
+        if (i % 2)
+            o.AddComponent<engine::BoxCollider>();
+        else
+            o.AddComponent<engine::SphereCollider>();
         bodies.push_back(&o.AddComponent<engine::RigidBody>());
     }
     // Each round drops the bodies from their start and lets them pile up for 2 s, so the measured

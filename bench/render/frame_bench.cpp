@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -33,7 +32,8 @@ void buildScene(Engine& engine) {
     floor.AddComponent<render::MeshRenderer>().mesh = render::MeshKind::Plane;
     for (int i = 1; i < 200; ++i) {
         SceneObject& o = engine.CreateObject("Prop" + std::to_string(i));
-        o.transform().localPosition = {static_cast<float>(i % 10) * 2.0f - 9.0f, 0.5f, -static_cast<float>(i / 10) * 3.0f};
+        o.transform().localPosition = {static_cast<float>(i % 10) * 2.0f - 9.0f, 0.5f,
+                                       -static_cast<float>(i / 10) * 3.0f};
         auto& m = o.AddComponent<render::MeshRenderer>();
         m.mesh = static_cast<render::MeshKind>(i % 4);
         m.color = {0.3f + 0.07f * static_cast<float>(i % 10), 0.4f, 0.8f - 0.03f * static_cast<float>(i % 20), 1.0f};
@@ -45,7 +45,8 @@ void buildScene(Engine& engine) {
     for (int i = 0; i < 120; ++i) {
         SceneObject& o = engine.CreateObject("Image", &canvas);
         auto& rt = o.AddComponent<ui::RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0.05f + 0.075f * static_cast<float>(i % 12), 0.1f + 0.08f * static_cast<float>(i / 12)};
+        rt.anchorMin =
+            rt.anchorMax = {0.05f + 0.075f * static_cast<float>(i % 12), 0.1f + 0.08f * static_cast<float>(i / 12)};
         rt.sizeDelta = {120, 70};
         auto& img = o.AddComponent<ui::Image>();
         img.color = {0.2f, 0.6f, 0.3f, 0.8f};
@@ -56,9 +57,11 @@ void buildScene(Engine& engine) {
     for (int i = 0; i < 30; ++i) {
         SceneObject& o = engine.CreateObject("Label", &canvas);
         auto& rt = o.AddComponent<ui::RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0.15f + 0.3f * static_cast<float>(i % 3), 0.1f + 0.09f * static_cast<float>(i / 3)};
+        rt.anchorMin =
+            rt.anchorMax = {0.15f + 0.3f * static_cast<float>(i % 3), 0.1f + 0.09f * static_cast<float>(i / 3)};
         rt.sizeDelta = {400, 60};
-        o.AddComponent<ui::Text>().text = i % 3 == 0 ? "<sprite=0> " + std::to_string(100 + i) : "<b>Level</b> " + std::to_string(i);
+        o.AddComponent<ui::Text>().text =
+            i % 3 == 0 ? "<sprite=0> " + std::to_string(100 + i) : "<b>Level</b> " + std::to_string(i);
     }
 }
 

@@ -14,7 +14,8 @@ void BM_AdvanceValueTweens(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     std::vector<float> values(count);
     for (size_t i = 0; i < count; ++i)
-        (void)tweens.Value(0.0f, 1.0f, 1.0f, [&values, i](float v) { values[i] = v; }).SetLoops(-1, engine::LoopType::Yoyo);
+        (void)tweens.Value(0.0f, 1.0f, 1.0f, [&values, i](float v) { values[i] = v; })
+            .SetLoops(-1, engine::LoopType::Yoyo);
     engine.step(1.0f / 60.0f);  // sets the frame's game time that each advance uses
     for (auto _ : state) {
         tweens.frame(engine::FramePhase::Tweens);

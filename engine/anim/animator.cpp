@@ -52,7 +52,8 @@ void Animator::Update() { Advance(engine().deltaTime()); }
 
 int Animator::parameter(int32_t id, const char* wanted, std::string_view nameForMessage) {
     if (!ensureLoaded()) return -1;
-    const std::string label = nameForMessage.empty() ? "#" + std::to_string(id) : "'" + std::string(nameForMessage) + "'";
+    const std::string label =
+        nameForMessage.empty() ? "#" + std::to_string(id) : "'" + std::string(nameForMessage) + "'";
     const int i = ctrl_->parameterIndex(id);
     if (i < 0) {
         LogError("Animator: unknown parameter " + label + " on '" + who() + "'");
@@ -157,8 +158,8 @@ bool Animator::fireEvents(float from, float to, bool inclusiveStart) {
             c->CallOperation(e.operation, e.argument);
         }
         if (!received)
-            LogError("Animator: no component on '" + who() + "' has the operation '" + e.operation + "' (event of state '" +
-                     st.name + "')");
+            LogError("Animator: no component on '" + who() + "' has the operation '" + e.operation +
+                     "' (event of state '" + st.name + "')");
         // The operation may have changed the state or switched this animator off.
         if (generation != generation_ || !isActiveAndEnabled()) return false;
     }
@@ -205,7 +206,8 @@ void Animator::applyPose() {
     const AnimatorState& st = ctrl_->states[static_cast<size_t>(state_)];
     Transform& t = transform();
     if (ctrl_->animatesPosition) t.localPosition = restPosition_ + st.position.sample(time_, glm::vec3(0.0f));
-    if (ctrl_->animatesRotation) t.localRotation = restRotation_ * Transform::fromEuler(st.rotation.sample(time_, glm::vec3(0.0f)));
+    if (ctrl_->animatesRotation)
+        t.localRotation = restRotation_ * Transform::fromEuler(st.rotation.sample(time_, glm::vec3(0.0f)));
     if (ctrl_->animatesScale) t.localScale = restScale_ * st.scale.sample(time_, glm::vec3(1.0f));
 }
 

@@ -9,13 +9,12 @@
 // ("Animator: ...") and change nothing.
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 
@@ -70,7 +69,7 @@ private:
     std::vector<Value> values_;
     int state_ = -1;
     float time_ = 0.0f;
-    bool freshState_ = true;  // events at time 0 still due
+    bool freshState_ = true;   // events at time 0 still due
     uint64_t generation_ = 0;  // bumped on every state change, so events can tell
     glm::vec3 restPosition_{0.0f};
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};

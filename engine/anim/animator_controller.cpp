@@ -71,9 +71,12 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& doc, s
         param.name = p["name"].get<std::string>();
         param.hash = animatorHash(param.name);
         const std::string type = p.value("type", std::string("bool"));
-        if (type == "bool") param.type = AnimatorParameterType::Bool;
-        else if (type == "trigger") param.type = AnimatorParameterType::Trigger;
-        else return fail(at + ": unknown type '" + type + "' (bool or trigger)");
+        if (type == "bool")
+            param.type = AnimatorParameterType::Bool;
+        else if (type == "trigger")
+            param.type = AnimatorParameterType::Trigger;
+        else
+            return fail(at + ": unknown type '" + type + "' (bool or trigger)");
         if (p.contains("default") && p["default"].is_boolean()) param.defaultValue = p["default"].get<bool>();
         c->parameters.push_back(std::move(param));
     }
@@ -94,7 +97,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& doc, s
         for (size_t k = 0; k < pose.size(); ++k) {
             const json& key = pose[k];
             const std::string kat = at + ".pose[" + std::to_string(k) + "]";
-            if (!key.is_object() || !key.contains("time") || !key["time"].is_number()) return fail(kat + ": needs a time");
+            if (!key.is_object() || !key.contains("time") || !key["time"].is_number())
+                return fail(kat + ": needs a time");
             const float t = key["time"].get<float>();
             struct Ch {
                 const char* field;
@@ -108,7 +112,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& doc, s
             }
         }
         for (PoseChannel* ch : {&st.position, &st.rotation, &st.scale})
-            std::stable_sort(ch->keys.begin(), ch->keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(ch->keys.begin(), ch->keys.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         c->animatesPosition |= !st.position.empty();
         c->animatesRotation |= !st.rotation.empty();
         c->animatesScale |= !st.scale.empty();
@@ -124,7 +129,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& doc, s
             ev.argument = e.value("argument", std::string());
             st.events.push_back(std::move(ev));
         }
-        std::stable_sort(st.events.begin(), st.events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+        std::stable_sort(st.events.begin(), st.events.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
         c->states.push_back(std::move(st));
     }
 
@@ -153,7 +159,8 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& doc, s
             tr.parameter = c->parameterIndex(animatorHash(pname));
             if (tr.parameter < 0) return fail(at + ": unknown parameter '" + pname + "'");
             const bool wantTrigger = std::string_view(kind) == "trigger";
-            if ((c->parameters[static_cast<size_t>(tr.parameter)].type == AnimatorParameterType::Trigger) != wantTrigger)
+            if ((c->parameters[static_cast<size_t>(tr.parameter)].type == AnimatorParameterType::Trigger) !=
+                wantTrigger)
                 return fail(at + ": parameter '" + pname + "' is not a " + kind);
             tr.boolValue = t.value("value", true);
         }

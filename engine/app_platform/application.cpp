@@ -24,9 +24,12 @@ constexpr RuntimePlatform buildPlatform() {
 
 const char* toString(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::Desktop: return "desktop";
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IOS: return "ios";
+        case RuntimePlatform::Desktop:
+            return "desktop";
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IOS:
+            return "ios";
     }
     return "unknown";
 }

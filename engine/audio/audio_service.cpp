@@ -33,7 +33,8 @@ uint32_t readLE(const uint8_t* p, int bytes) {
 
 // The length of a RIFF/WAVE file from its format and data chunks; negative when it is not one.
 double wavSeconds(const std::vector<uint8_t>& f) {
-    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0) return -1.0;
+    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0)
+        return -1.0;
     uint32_t byteRate = 0;
     size_t pos = 12;
     while (pos + 8 <= f.size()) {
@@ -99,8 +100,10 @@ struct AudioService::Impl {
             auto d = std::make_shared<ClipData>();
             d->wav.assign(std::istreambuf_iterator<char>(in), {});
             d->seconds = wavSeconds(d->wav);
-            if (d->seconds >= 0.0) data = d;
-            else engine.log().error("Audio: " + wavPath.string() + " is not a PCM WAV file");
+            if (d->seconds >= 0.0)
+                data = d;
+            else
+                engine.log().error("Audio: " + wavPath.string() + " is not a PCM WAV file");
         } else if (std::ifstream js{jsonPath}) {
             auto doc = nlohmann::json::parse(js, nullptr, false);
             if (doc.is_object() && doc.contains("tone") && doc["tone"].is_number()) {
@@ -198,7 +201,8 @@ void AudioService::refreshVolume(AudioSource& source) {
     const float heard = std::clamp(source.volume, 0.0f, 1.0f) * listenerVolume_;
     if (heard == source.heard_) return;
     source.heard_ = heard;
-    if (source.voice_ >= 0 && impl_->device) Mix_Volume(source.voice_, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
+    if (source.voice_ >= 0 && impl_->device)
+        Mix_Volume(source.voice_, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
 }
 
 void AudioService::frame(FramePhase phase) {

@@ -32,8 +32,8 @@ private:
     double position_ = 0.0;
     double length_ = 0.0;
     bool tracked_ = false;  // in the service's list of playing sources
-    int voice_ = -1;     // back-end channel, -1: none
-    float heard_ = -1.0f;  // volume last sent to the back-end
+    int voice_ = -1;        // back-end channel, -1: none
+    float heard_ = -1.0f;   // volume last sent to the back-end
 };
 
 }  // namespace engine

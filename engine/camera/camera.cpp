@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/screen/screen.h"
 #include "engine/core/engine.h"
+#include "engine/screen/screen.h"
 
 namespace engine {
 

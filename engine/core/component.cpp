@@ -14,13 +14,13 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->inScene_ || !object_->activeInScene_ || removed_) return;
-    if (enabled) engine().enableComponent(*this);
-    else engine().disableComponent(*this);
+    if (enabled)
+        engine().enableComponent(*this);
+    else
+        engine().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInScene_ && !removed_;
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInScene_ && !removed_; }
 
 RoutineRef Component::StartRoutine(Routine routine) {
     if (!object_->activeInScene_ || removed_) {
@@ -42,7 +42,9 @@ void Component::Invoke(std::string_view operation, float delay) {
     engine().scheduler().invoke(*this, operation, delay);
 }
 
-bool Component::IsInvoking(std::string_view operation) const { return engine().scheduler().isInvoking(*this, operation); }
+bool Component::IsInvoking(std::string_view operation) const {
+    return engine().scheduler().isInvoking(*this, operation);
+}
 
 bool Component::IsInvoking() const { return engine().scheduler().isInvoking(*this); }
 

@@ -120,8 +120,10 @@ void Engine::runUpdates(bool late) {
     for (size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInScene_) continue;
-        if (late) c->LateUpdate();
-        else c->Update();
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
     }
 }
 
@@ -388,8 +390,10 @@ void Engine::removeNow(SceneObject& o) {
             owned_.erase(it);
         }
     }
-    if (o.transform_.parent_) std::erase(o.transform_.parent_->children_, &o.transform_);
-    else std::erase(roots_, &o);
+    if (o.transform_.parent_)
+        std::erase(o.transform_.parent_->children_, &o.transform_);
+    else
+        std::erase(roots_, &o);
     o.transform_.parent_ = nullptr;
     if (!inFrame_) {
         // Outside a frame nothing can be running on the removed objects any more.
@@ -461,7 +465,9 @@ std::vector<Component*> Engine::FindByTypeName(std::string_view type) const {
 
 // --- Scenes --------------------------------------------------------------------------------
 
-void Engine::addScene(std::string name, fs::path file) { scenes_.push_back(SceneEntry{std::move(name), std::move(file), {}}); }
+void Engine::addScene(std::string name, fs::path file) {
+    scenes_.push_back(SceneEntry{std::move(name), std::move(file), {}});
+}
 
 void Engine::addSceneText(std::string name, std::string jsonText) {
     scenes_.push_back(SceneEntry{std::move(name), {}, std::move(jsonText)});

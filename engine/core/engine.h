@@ -12,14 +12,13 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/event.h"
 #include "engine/core/layers.h"
@@ -212,8 +211,8 @@ private:
     std::shared_ptr<SceneObject> sharedOf(const SceneObject& o) const;
     void discard(SceneObject& o);
     struct BuildContext;
-    std::shared_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath,
-                                             BuildContext& ctx);
+    std::shared_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent,
+                                             const std::string& parentPath, BuildContext& ctx);
 
     EngineConfig config_;
     nlohmann::json project_ = nlohmann::json::object();

@@ -5,10 +5,10 @@
 // remapped to the new objects.
 
 #include <array>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -68,20 +68,27 @@ template <class T>
 class FieldList;
 
 template <class T>
-concept Described = requires(FieldList<T>& f) { T::describe(f); };
+concept Described = requires(FieldList<T>& f) {
+    T::describe(f);
+};
 
 template <class T, class = void>
 struct FieldCodec;
 
 template <class T>
-concept Codable = requires { FieldCodec<T>::read; };
+concept Codable = requires {
+    FieldCodec<T>::read;
+};
 
 template <>
 struct FieldCodec<bool> {
     static bool read(const json& j, bool& v, const FieldContext&, std::string& err) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
-        else return err = "expected a bool", false;
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<int64_t>() != 0;
+        else
+            return err = "expected a bool", false;
         return true;
     }
     static json write(const bool& v, const FieldContext&) { return v; }
@@ -204,8 +211,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return true;
         }
         auto c = detail::componentOn(*o, [](Component& c) {
-            if constexpr (std::is_same_v<T, Component>) return true;
-            else return dynamic_cast<T*>(&c) != nullptr;
+            if constexpr (std::is_same_v<T, Component>)
+                return true;
+            else
+                return dynamic_cast<T*>(&c) != nullptr;
         });
         if (!c) return err = "no " + detail::typeLabel(typeid(T)) + " on '" + j.get<std::string>() + "'", false;
         v = Ref<T>(std::dynamic_pointer_cast<T>(c));
@@ -295,9 +304,7 @@ FieldInfo makeFieldInfo(std::string name, V C::*member) {
         FieldCodec<V>::copy(static_cast<const C*>(s)->*member, static_cast<C*>(d)->*member, map);
     };
     f.heldObject = [member](const void* o) { return detail::heldObjectOf(static_cast<const C*>(o)->*member); };
-    f.heldComponent = [member](const void* o) {
-        return detail::heldComponentOf(static_cast<const C*>(o)->*member);
-    };
+    f.heldComponent = [member](const void* o) { return detail::heldComponentOf(static_cast<const C*>(o)->*member); };
     return f;
 }
 

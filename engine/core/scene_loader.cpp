@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::set<std::string, std::less<>>& objectKeys() {
-    static const std::set<std::string, std::less<>> keys{"name",  "tag",        "layer",    "active", "position",
-                                                          "rotation", "scale", "components", "children", "template",
-                                                          "set",   "comment"};
+    static const std::set<std::string, std::less<>> keys{"name",     "tag",      "layer", "active",
+                                                         "position", "rotation", "scale", "components",
+                                                         "children", "template", "set",   "comment"};
     return keys;
 }
 
@@ -104,8 +104,10 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
     }
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = -1;
-        if (it->is_string()) layer = layers_.index(it->get<std::string>());
-        else if (it->is_number_integer()) layer = it->get<int>();
+        if (it->is_string())
+            layer = layers_.index(it->get<std::string>());
+        else if (it->is_number_integer())
+            layer = it->get<int>();
         if (layer < 0 || layer >= LayerTable::kCount)
             return ctx.fail(objPath, "layer: unknown layer " + it->dump()), nullptr;
         o->layer_ = layer;
@@ -153,7 +155,8 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
             SceneObject* target = s.key().empty() ? o.get() : o->child(s.key());
             const std::string targetPath = s.key().empty() ? objPath : objPath + "/" + s.key();
             if (!target) return ctx.fail(targetPath, "set: no such child in the template"), nullptr;
-            if (!s.value().is_object()) return ctx.fail(targetPath, "set: expected an object of component types"), nullptr;
+            if (!s.value().is_object())
+                return ctx.fail(targetPath, "set: expected an object of component types"), nullptr;
             for (auto t = s.value().begin(); t != s.value().end(); ++t) {
                 const TypeInfo* type = types().find(t.key());
                 std::shared_ptr<Component> c;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), transform_(*this), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -23,8 +24,10 @@ void SceneObject::SetActive(bool active) {
     activeSelf_ = active;
     if (!inScene_ || template_) return;
     const bool parentActive = !transform_.parent_ || transform_.parent_->owner_.activeInScene_;
-    if (active && parentActive) engine_.activateTree(*this);
-    else if (!active && activeInScene_) engine_.deactivateTree(*this);
+    if (active && parentActive)
+        engine_.activateTree(*this);
+    else if (!active && activeInScene_)
+        engine_.deactivateTree(*this);
 }
 
 bool SceneObject::keptAlive() const {
@@ -70,8 +73,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         std::erase(engine_.roots_, this);
     }
     transform_.parent_ = parent ? &parent->transform_ : nullptr;
-    if (parent) parent->transform_.children_.push_back(&transform_);
-    else if (inScene_) engine_.roots_.push_back(this);
+    if (parent)
+        parent->transform_.children_.push_back(&transform_);
+    else if (inScene_)
+        engine_.roots_.push_back(this);
 
     if (worldPositionStays) {
         transform_.setPosition(pos);
@@ -81,8 +86,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     if (!inScene_ || template_) return;
     const bool nowActive = activeSelf_ && (!parent || parent->activeInScene_);
-    if (nowActive && !wasActive) engine_.activateTree(*this);
-    else if (!nowActive && wasActive) engine_.deactivateTree(*this);
+    if (nowActive && !wasActive)
+        engine_.activateTree(*this);
+    else if (!nowActive && wasActive)
+        engine_.deactivateTree(*this);
 }
 
 Component& SceneObject::attach(std::shared_ptr<Component> component) {

@@ -58,8 +58,10 @@ void Scheduler::enqueue(detail::RoutineState* raw) {
     if (!state) return;
     state->madeInFrame = time_.frameCount;
     state->wakeAt = time_.time;
-    if (state->wait == detail::WaitKind::EndOfFrame) waitingEnd_.push_back(state);
-    else waitingFrame_.push_back(state);
+    if (state->wait == detail::WaitKind::EndOfFrame)
+        waitingEnd_.push_back(state);
+    else
+        waitingFrame_.push_back(state);
 }
 
 void Scheduler::resume(const std::shared_ptr<detail::RoutineState>& state) {
@@ -101,8 +103,10 @@ void Scheduler::resumeFrameWaits() {
         bool ready = s->madeInFrame < time_.frameCount;
         if (ready && s->wait == detail::WaitKind::Seconds) ready = time_.time + kTimeEpsilon >= s->wakeAt;
         if (ready && s->wait == detail::WaitKind::Until) ready = !s->until || s->until();
-        if (ready) resume(s);
-        else waitingFrame_.push_back(std::move(s));
+        if (ready)
+            resume(s);
+        else
+            waitingFrame_.push_back(std::move(s));
     }
     spare_.clear();
 }
@@ -114,8 +118,10 @@ void Scheduler::resumeEndOfFrameWaits() {
     std::vector<std::shared_ptr<detail::RoutineState>> keep;
     for (auto& s : list) {
         if (s->stopped || s->done) continue;
-        if (s->madeInFrame <= time_.frameCount) resume(s);
-        else keep.push_back(std::move(s));
+        if (s->madeInFrame <= time_.frameCount)
+            resume(s);
+        else
+            keep.push_back(std::move(s));
     }
     keep.insert(keep.end(), std::make_move_iterator(waitingEnd_.begin()), std::make_move_iterator(waitingEnd_.end()));
     waitingEnd_ = std::move(keep);
@@ -127,7 +133,8 @@ void Scheduler::invoke(Component& owner, std::string_view op, float delay) {
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view op) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const PendingCall& c) { return c.key == &owner && c.op == op; });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const PendingCall& c) { return c.key == &owner && c.op == op; });
 }
 
 bool Scheduler::isInvoking(const Component& owner) const {

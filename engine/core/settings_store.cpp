@@ -30,7 +30,8 @@ void SettingsStore::load() {
         const auto j = nlohmann::json::parse(text.str());
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_number_integer()) throw std::runtime_error("value of '" + it.key() + "' is not an integer");
+            if (!it.value().is_number_integer())
+                throw std::runtime_error("value of '" + it.key() + "' is not an integer");
             const auto v = it.value().get<int64_t>();
             if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
                 throw std::runtime_error("value of '" + it.key() + "' is not a 32-bit integer");
@@ -41,14 +42,13 @@ void SettingsStore::load() {
         problem = e.what();
     }
     values_.clear();
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     fs::path aside = file_;
     aside += ".corrupt-" + std::to_string(stamp);
     fs::rename(file_, aside, ec);
-    log_.error("Settings: the store " + file_.string() + " is corrupt (" + problem + "); kept as " +
-               aside.string() + ", starting from defaults");
+    log_.error("Settings: the store " + file_.string() + " is corrupt (" + problem + "); kept as " + aside.string() +
+               ", starting from defaults");
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -93,8 +93,10 @@ bool SettingsStore::Save() {
     size_t written = 0;
     while (ok && written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
     }
     // The data must be on disk before the rename makes it the store.
     if (ok && ::fsync(fd) != 0) ok = false;

@@ -53,27 +53,24 @@ public:
     TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
     template <class V, class D>
-        requires std::is_base_of_v<D, C>
-    TypeBuilder& field(std::string name, V D::*member) {
-        ComponentField f{makeFieldInfo<D, V>(std::move(name), member),
-                         [](Component& c) -> void* { return static_cast<D*>(static_cast<C*>(&c)); },
-                         [](const Component& c) -> const void* {
-                             return static_cast<const D*>(static_cast<const C*>(&c));
-                         }};
+    requires std::is_base_of_v<D, C> TypeBuilder& field(std::string name, V D::*member) {
+        ComponentField f{
+            makeFieldInfo<D, V>(std::move(name), member),
+            [](Component& c) -> void* { return static_cast<D*>(static_cast<C*>(&c)); },
+            [](const Component& c) -> const void* { return static_cast<const D*>(static_cast<const C*>(&c)); }};
         replaceOrAdd(info_.fields, std::move(f), [](auto& e) -> const std::string& { return e.info.name; });
         return *this;
     }
 
     template <class D>
-        requires std::is_base_of_v<D, C>
-    TypeBuilder& op(std::string name, void (D::*method)()) {
+    requires std::is_base_of_v<D, C> TypeBuilder& op(std::string name, void (D::*method)()) {
         OperationInfo o{name, [method](Component& c, std::string_view) { (static_cast<C&>(c).*method)(); }};
         replaceOrAdd(info_.operations, std::move(o), [](auto& e) -> const std::string& { return e.name; });
         return *this;
     }
     template <class D, class Arg>
-        requires std::is_base_of_v<D, C> && std::is_constructible_v<std::decay_t<Arg>, std::string_view>
-    TypeBuilder& op(std::string name, void (D::*method)(Arg)) {
+    requires std::is_base_of_v<D, C> && std::is_constructible_v<std::decay_t<Arg>, std::string_view> TypeBuilder& op(
+        std::string name, void (D::*method)(Arg)) {
         OperationInfo o{name, [method](Component& c, std::string_view arg) {
                             (static_cast<C&>(c).*method)(std::decay_t<Arg>(arg));
                         }};
@@ -83,8 +80,7 @@ public:
 
     // Takes over the fields and operations of a registered base type.
     template <class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& inherits();
+    requires std::is_base_of_v<B, C> TypeBuilder& inherits();
 
 private:
     template <class Vec, class Elem, class Key>
@@ -107,8 +103,7 @@ public:
     static TypeRegistry& global();
 
     template <class C>
-        requires std::is_base_of_v<Component, C>
-    TypeBuilder<C> add(std::string name) {
+    requires std::is_base_of_v<Component, C> TypeBuilder<C> add(std::string name) {
         TypeInfo& info = entry(name, typeid(C));
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
             info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
@@ -133,8 +128,8 @@ private:
 
 template <class C>
 template <class B>
-    requires std::is_base_of_v<B, C>
-TypeBuilder<C>& TypeBuilder<C>::inherits() {
+requires std::is_base_of_v<B, C> TypeBuilder<C>
+&TypeBuilder<C>::inherits() {
     const TypeInfo* base = registry_.template of<B>();
     if (!base) return *this;
     info_.base = base;

@@ -98,7 +98,8 @@ void DrawingSurface::complete() {
     if (result.isEmpty()) {
         LogInfo("Gesture: no figure recognised");
     } else {
-        LogInfo("Gesture: recognised " + result.id() + " (" + std::to_string(static_cast<int>(result.score() * 100.0f + 0.5f)) + "%)");
+        LogInfo("Gesture: recognised " + result.id() + " (" +
+                std::to_string(static_cast<int>(result.score() * 100.0f + 0.5f)) + "%)");
     }
     onRecognize.Invoke(object(), result);
 }

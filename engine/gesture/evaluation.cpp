@@ -20,8 +20,7 @@ std::uint64_t StableHash(const std::string& text) {
 
 }  // namespace
 
-UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
-                                     const UserDependentOptions& options) {
+UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples, const UserDependentOptions& options) {
     // Group by subject and speed, then by class; clouds are built once per sample.
     struct Prepared {
         const GestureSample* sample;
@@ -42,9 +41,7 @@ UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
     double classifySeconds = 0.0, recognizeSeconds = 0.0;
     long timed = 0;
     using Clock = std::chrono::steady_clock;
-    const auto since = [](Clock::time_point t) {
-        return std::chrono::duration<double>(Clock::now() - t).count();
-    };
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
 
     for (const auto& [key, classes] : groups) {
         // Only classes with enough samples for the largest k plus one test sample take part.
@@ -111,8 +108,7 @@ UserDependentReport RunUserDependent(const std::vector<GestureSample>& samples,
 SyntheticReport RunSynthetic(const Recognizer& recognizer, const SyntheticOptions& options) {
     SyntheticReport report;
     const auto& patterns = recognizer.patterns().patterns();
-    const long total =
-        static_cast<long>(patterns.size()) * options.drawsPerPattern + options.scribbles;
+    const long total = static_cast<long>(patterns.size()) * options.drawsPerPattern + options.scribbles;
     long done = 0;
     const auto tick = [&] {
         ++done;
@@ -157,8 +153,7 @@ SyntheticReport RunSynthetic(const Recognizer& recognizer, const SyntheticOption
     return report;
 }
 
-HumanCheckReport RunHumanCheck(const Recognizer& recognizer,
-                               const std::vector<GestureSample>& samples,
+HumanCheckReport RunHumanCheck(const Recognizer& recognizer, const std::vector<GestureSample>& samples,
                                const std::map<std::string, std::string>& idOfClass) {
     HumanCheckReport report;
     std::map<std::string, size_t> rowOfClass;

@@ -19,8 +19,8 @@ using Progress = std::function<void(long done, long total)>;
 // User-dependent protocol on human samples: for each subject and speed, for k training samples
 // per class (chosen at random), one other sample per class is recognised; repeated `trials` times.
 struct UserDependentOptions {
-    int maxTraining = 9;   // k runs from 1 to this
-    int trials = 100;      // per k, per subject and speed
+    int maxTraining = 9;  // k runs from 1 to this
+    int trials = 100;     // per k, per subject and speed
     std::uint64_t seed = 1;
     // Settings of the recognizer for the "with rejection" figures: a test sample that comes back
     // empty counts as wrong there.
@@ -36,9 +36,7 @@ struct UserDependentReport {
         long correctAccepted = 0;  // right and accepted by `settings`
         long empty = 0;            // came back empty under `settings`
         [[nodiscard]] double accuracy() const { return tests ? double(correct) / tests : 0.0; }
-        [[nodiscard]] double acceptedAccuracy() const {
-            return tests ? double(correctAccepted) / tests : 0.0;
-        }
+        [[nodiscard]] double acceptedAccuracy() const { return tests ? double(correctAccepted) / tests : 0.0; }
     };
     std::vector<PerK> perK;  // index k - 1
     int groups = 0;          // subject and speed combinations used
@@ -65,10 +63,10 @@ struct SyntheticReport {
     struct PerPattern {
         std::string id;
         long draws = 0;
-        long correct = 0;  // recognised as itself
-        long empty = 0;    // rejected
+        long correct = 0;                          // recognised as itself
+        long empty = 0;                            // rejected
         std::map<std::string, long> confusedWith;  // other ids answered, with counts
-        double meanScore = 0.0;  // over correct answers
+        double meanScore = 0.0;                    // over correct answers
         float minScore = 1.0f;
     };
     std::vector<PerPattern> patterns;
@@ -77,8 +75,7 @@ struct SyntheticReport {
     std::map<std::string, long> scribblesAs;  // ids answered to scribbles
 };
 
-[[nodiscard]] SyntheticReport RunSynthetic(const Recognizer& recognizer,
-                                           const SyntheticOptions& options);
+[[nodiscard]] SyntheticReport RunSynthetic(const Recognizer& recognizer, const SyntheticOptions& options);
 
 // Human samples of dataset classes that stand for game figures, recognised against the game's
 // set with its rejection rule. `idOfClass` maps a dataset class name to a pattern id.
@@ -92,8 +89,7 @@ struct HumanCheckReport {
     };
     std::vector<PerPattern> patterns;
 };
-[[nodiscard]] HumanCheckReport RunHumanCheck(const Recognizer& recognizer,
-                                             const std::vector<GestureSample>& samples,
+[[nodiscard]] HumanCheckReport RunHumanCheck(const Recognizer& recognizer, const std::vector<GestureSample>& samples,
                                              const std::map<std::string, std::string>& idOfClass);
 
 }  // namespace engine::gesture

@@ -1,14 +1,14 @@
 #include "engine/gesture/figure_playback.h"
 
-#include "engine/gesture/figure_bounds.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "engine/gesture/figure_bounds.h"
 
 namespace engine::gesture {
 
 std::vector<input::TimedPointerEvent> PointerEventsInRect(const TimedFigure& figure, const ScreenRect& rect,
-                                                         float fill) {
+                                                          float fill) {
     using Type = input::TimedPointerEvent::Type;
     std::vector<input::TimedPointerEvent> out;
     const Bounds b = FigureBounds(figure);

@@ -1,10 +1,10 @@
 #include "engine/gesture/figure_synth.h"
 
-#include "engine/gesture/figure_bounds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "engine/gesture/figure_bounds.h"
 
 namespace engine::gesture {
 
@@ -48,12 +48,11 @@ double Length(const Path& path) {
 Vec At(const Path& path, const std::vector<double>& cumulative, double s) {
     if (path.size() == 1) return path[0];
     const auto it = std::upper_bound(cumulative.begin(), cumulative.end(), s);
-    size_t i = static_cast<size_t>(std::clamp<std::ptrdiff_t>(it - cumulative.begin(), 1,
-                                                              static_cast<std::ptrdiff_t>(path.size()) - 1));
+    size_t i = static_cast<size_t>(
+        std::clamp<std::ptrdiff_t>(it - cumulative.begin(), 1, static_cast<std::ptrdiff_t>(path.size()) - 1));
     const double span = cumulative[i] - cumulative[i - 1];
     const double t = span > 0.0 ? std::clamp((s - cumulative[i - 1]) / span, 0.0, 1.0) : 0.0;
-    return {path[i - 1].x + t * (path[i].x - path[i - 1].x),
-            path[i - 1].y + t * (path[i].y - path[i - 1].y)};
+    return {path[i - 1].x + t * (path[i].x - path[i - 1].x), path[i - 1].y + t * (path[i].y - path[i - 1].y)};
 }
 
 // Fraction of the stroke's length covered at time fraction u. A blend of a minimum-jerk profile
@@ -103,8 +102,7 @@ TimedFigure Trace(std::vector<Path> paths, SeededRandom& rng, const SynthSetting
         const Path& path = paths[si];
         std::vector<double> cumulative(path.size(), 0.0);
         for (size_t i = 1; i < path.size(); ++i) {
-            cumulative[i] = cumulative[i - 1] +
-                            std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+            cumulative[i] = cumulative[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
         }
         const double length = lengths[si];
         const double time = total > 0.0 ? drawTime * length / total : drawTime / paths.size();
@@ -125,8 +123,7 @@ TimedFigure Trace(std::vector<Path> paths, SeededRandom& rng, const SynthSetting
             const double x = p.x + dx + jitter * rng.Normal();
             const double y = p.y + dy + jitter * rng.Normal();
             stroke.push_back({static_cast<float>(st.center.x + st.size * x),
-                              static_cast<float>(st.center.y + st.size * y),
-                              static_cast<float>(t0 + u * time)});
+                              static_cast<float>(st.center.y + st.size * y), static_cast<float>(t0 + u * time)});
         }
         out.push_back(std::move(stroke));
         walked += length;
@@ -148,8 +145,7 @@ void Normalise(std::vector<Path>& paths) {
 
 }  // namespace
 
-TimedFigure SynthesizeFigure(const GesturePattern& pattern, std::uint64_t seed,
-                             const SynthSettings& st) {
+TimedFigure SynthesizeFigure(const GesturePattern& pattern, std::uint64_t seed, const SynthSettings& st) {
     SeededRandom rng(seed);
     const auto& templates = pattern.templates();
     const int index = st.templateIndex >= 0 && st.templateIndex < static_cast<int>(templates.size())
@@ -207,8 +203,8 @@ TimedFigure SynthesizeScribble(std::uint64_t seed, const SynthSettings& st) {
             for (int j = 0; j < 8; ++j) {
                 const double t = j / 8.0, t2 = t * t, t3 = t2 * t;
                 const auto blend = [&](double a, double b, double cc, double d) {
-                    return 0.5 * (2 * b + (-a + cc) * t + (2 * a - 5 * b + 4 * cc - d) * t2 +
-                                  (-a + 3 * b - 3 * cc + d) * t3);
+                    return 0.5 *
+                           (2 * b + (-a + cc) * t + (2 * a - 5 * b + 4 * cc - d) * t2 + (-a + 3 * b - 3 * cc + d) * t3);
                 };
                 curve.push_back({blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y)});
             }

@@ -20,18 +20,18 @@ using TimedStroke = std::vector<TimedPoint>;
 using TimedFigure = std::vector<TimedStroke>;
 
 struct SynthSettings {
-    Point center{0.0f, 0.0f};      // where the figure's bounding box is centred, output units
-    float size = 200.0f;           // larger side of the traced template before stretching
-    float duration = 0.4f;         // seconds from the first touch to the last release
-    float sampleRate = 120.0f;     // samples per second while the finger moves
-    float strokeGap = 0.05f;       // seconds between a release and the next touch
+    Point center{0.0f, 0.0f};   // where the figure's bounding box is centred, output units
+    float size = 200.0f;        // larger side of the traced template before stretching
+    float duration = 0.4f;      // seconds from the first touch to the last release
+    float sampleRate = 120.0f;  // samples per second while the finger moves
+    float strokeGap = 0.05f;    // seconds between a release and the next touch
     float maxRotationDegrees = 20.0f;
-    float maxStretch = 0.2f;       // each axis is scaled by a factor in [1 - s, 1 + s]
-    float wobble = 0.02f;          // slow drift of the hand, fraction of `size`
-    float jitter = 0.005f;         // per-sample noise, fraction of `size`
-    float speedVariation = 0.6f;   // 0: the same smooth speed profile each time; 1: very uneven
-    bool mayReverse = true;        // strokes may run backward and come in another order
-    int templateIndex = -1;        // template to trace; -1 lets the seed choose
+    float maxStretch = 0.2f;      // each axis is scaled by a factor in [1 - s, 1 + s]
+    float wobble = 0.02f;         // slow drift of the hand, fraction of `size`
+    float jitter = 0.005f;        // per-sample noise, fraction of `size`
+    float speedVariation = 0.6f;  // 0: the same smooth speed profile each time; 1: very uneven
+    bool mayReverse = true;       // strokes may run backward and come in another order
+    int templateIndex = -1;       // template to trace; -1 lets the seed choose
 };
 
 // A drawing of `pattern`: one of its templates, rotated, stretched, reversed or reordered, with

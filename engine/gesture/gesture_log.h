@@ -20,8 +20,8 @@ struct GestureSample {
     std::string name;       // e.g. "circle03"
     std::string className;  // the name without its trailing digits, e.g. "circle"
     int subject = 0;
-    std::string speed;      // "slow", "medium" or "fast"
-    Stroke points;          // screen pixels, y grows downward
+    std::string speed;          // "slow", "medium" or "fast"
+    Stroke points;              // screen pixels, y grows downward
     std::vector<double> times;  // milliseconds, one per point
 };
 

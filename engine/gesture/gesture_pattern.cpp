@@ -12,8 +12,7 @@ std::optional<GestureTemplate> GestureTemplate::FromStrokes(Figure strokes) {
     return GestureTemplate{std::move(strokes), *cloud, DistanceField(*cloud)};
 }
 
-GesturePattern::GesturePattern(std::string id, std::vector<GestureTemplate> templates,
-                               PatternOptions options)
+GesturePattern::GesturePattern(std::string id, std::vector<GestureTemplate> templates, PatternOptions options)
     : id_(std::move(id)), templates_(std::move(templates)), options_(std::move(options)) {
     assert(!templates_.empty() && "a pattern needs at least one template");
     matched_ = templates_;
@@ -53,8 +52,7 @@ Figure RotateFigure(const Figure& figure, float degrees) {
     return out;
 }
 
-PatternHandle MakePattern(std::string id, const std::vector<Figure>& figures,
-                          PatternOptions options) {
+PatternHandle MakePattern(std::string id, const std::vector<Figure>& figures, PatternOptions options) {
     if (figures.empty()) return nullptr;
     std::vector<GestureTemplate> templates;
     templates.reserve(figures.size());
@@ -63,8 +61,7 @@ PatternHandle MakePattern(std::string id, const std::vector<Figure>& figures,
         if (!t) return nullptr;
         templates.push_back(std::move(*t));
     }
-    return std::make_shared<const GesturePattern>(std::move(id), std::move(templates),
-                                                  std::move(options));
+    return std::make_shared<const GesturePattern>(std::move(id), std::move(templates), std::move(options));
 }
 
 }  // namespace engine::gesture

@@ -40,8 +40,7 @@ struct PatternOptions {
 class GesturePattern {
 public:
     // `templates` must not be empty.
-    GesturePattern(std::string id, std::vector<GestureTemplate> templates,
-                   PatternOptions options = {});
+    GesturePattern(std::string id, std::vector<GestureTemplate> templates, PatternOptions options = {});
 
     [[nodiscard]] const std::string& id() const { return id_; }
     // As authored: what previews draw and the synthesiser traces.

@@ -1,11 +1,10 @@
 #include "engine/gesture/pattern_preview.h"
 
-#include "engine/gesture/figure_bounds.h"
-
 #include <algorithm>
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/gesture/figure_bounds.h"
 #include "engine/gesture/gesture_library.h"
 
 namespace engine::gesture {

@@ -65,8 +65,7 @@ PatternLoad ParsePattern(std::string_view text, std::string_view sourceName) {
     }
     if (!doc.is_object()) return {nullptr, Fail(sourceName, "expected a JSON object at the top")};
     for (const auto& [key, value] : doc.items()) {
-        if (key != "id" && key != "source" && key != "rotations" && key != "minimumScore" &&
-            key != "templates") {
+        if (key != "id" && key != "source" && key != "rotations" && key != "minimumScore" && key != "templates") {
             return {nullptr, Fail(sourceName, "unknown key \"" + key + "\"")};
         }
     }
@@ -93,8 +92,7 @@ PatternLoad ParsePattern(std::string_view text, std::string_view sourceName) {
             if (valid) rotations.push_back(r[i].get<float>());
         }
         if (!valid) {
-            return {nullptr,
-                    Fail(sourceName, "\"rotations\" must be an array of degrees within [-180, 180]")};
+            return {nullptr, Fail(sourceName, "\"rotations\" must be an array of degrees within [-180, 180]")};
         }
     }
     const json* templates = doc.contains("templates") ? &doc["templates"] : nullptr;
@@ -118,8 +116,7 @@ PatternLoad ParsePattern(std::string_view text, std::string_view sourceName) {
         }
         parsed.push_back(std::move(*tmpl));
     }
-    return {std::make_shared<const GesturePattern>(doc["id"].get<std::string>(), std::move(parsed),
-                                                   std::move(options)),
+    return {std::make_shared<const GesturePattern>(doc["id"].get<std::string>(), std::move(parsed), std::move(options)),
             ""};
 }
 
@@ -176,8 +173,7 @@ std::string PatternToJson(const GesturePattern& pattern, std::string_view source
     if (!source.empty()) out << "  \"source\": " << json(std::string(source)).dump() << ",\n";
     const PatternOptions& options = pattern.options();
     if (options.minimumScore > 0.0f) {
-        out << "  \"minimumScore\": " << json(std::round(options.minimumScore * 1000.0) / 1000.0).dump()
-            << ",\n";
+        out << "  \"minimumScore\": " << json(std::round(options.minimumScore * 1000.0) / 1000.0).dump() << ",\n";
     }
     if (!options.rotations.empty()) {
         out << "  \"rotations\": [";

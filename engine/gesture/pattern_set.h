@@ -55,7 +55,6 @@ struct PatternSetLoad {
 
 // The text of a figure file for `pattern` (the inverse of ParsePattern), coordinates rounded to
 // `decimals` places.
-[[nodiscard]] std::string PatternToJson(const GesturePattern& pattern, std::string_view source,
-                                        int decimals = 1);
+[[nodiscard]] std::string PatternToJson(const GesturePattern& pattern, std::string_view source, int decimals = 1);
 
 }  // namespace engine::gesture

@@ -121,8 +121,8 @@ constexpr int kStarts = (kN + kStartStep - 1) / kStartStep;
 // nearest-point distance of every point of either cloud. Greedy matching walks rows, so b-to-a
 // matching gets its own copy with b's points as rows, made only when a b-to-a start is tried.
 struct Distances {
-    alignas(32) float ab[kN][kN];  // ab[i][j]: point i of a to point j of b
-    alignas(32) float ba[kN][kN];  // ba[j][i] == ab[i][j]
+    alignas(32) float ab[kN][kN];      // ab[i][j]: point i of a to point j of b
+    alignas(32) float ba[kN][kN];      // ba[j][i] == ab[i][j]
     alignas(32) float nearestInB[kN];  // per point of a: row minima
     alignas(32) float nearestInA[kN];  // per point of b: column minima
     std::uint8_t closestInB[kN];       // per point of a: the first column holding its minimum
@@ -169,7 +169,7 @@ inline int FirstEqual(const float* row, float value) {
     static_assert(kN == 32);
     const __m128 v = _mm_set1_ps(value);
     __m128 e[8];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) e[k] = _mm_cmpeq_ps(_mm_load_ps(row + 4 * k), v);
     return std::countr_zero(MaskBits(e) | (1u << (kN - 1)));
 #else
@@ -184,7 +184,7 @@ inline int FirstEqual(const float* row, float value) {
 inline int NearestFree(const float* row, const float* taken, float& value) {
 #if defined(__SSE2__)
     __m128 v[8];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) v[k] = _mm_add_ps(_mm_load_ps(row + 4 * k), _mm_load_ps(taken + 4 * k));
     const __m128 lo = _mm_min_ps(_mm_min_ps(v[0], v[1]), _mm_min_ps(v[2], v[3]));
     const __m128 hi = _mm_min_ps(_mm_min_ps(v[4], v[5]), _mm_min_ps(v[6], v[7]));
@@ -192,7 +192,7 @@ inline int NearestFree(const float* row, const float* taken, float& value) {
     mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(1, 0, 3, 2)));
     mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(2, 3, 0, 1)));
     __m128 e[8];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) e[k] = _mm_cmpeq_ps(v[k], mn);
     value = _mm_cvtss_f32(mn);
     return std::countr_zero(MaskBits(e));
@@ -213,7 +213,7 @@ inline int NearestFree(const float* row, const float* taken, float& value) {
 void Fill(const PointCloud& a, const PointCloud& b, Distances& m) {
 #if defined(__SSE2__)
     __m128 bx[8], by[8], columns[8];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
         bx[k] = _mm_load_ps(b.xs() + 4 * k);
         by[k] = _mm_load_ps(b.ys() + 4 * k);
@@ -222,7 +222,7 @@ void Fill(const PointCloud& a, const PointCloud& b, Distances& m) {
     for (int i = 0; i < kN; ++i) {
         const __m128 x = _mm_set1_ps(a.x(i)), y = _mm_set1_ps(a.y(i));
         __m128 d[8];
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
             const __m128 dx = _mm_sub_ps(x, bx[k]);
             const __m128 dy = _mm_sub_ps(y, by[k]);
@@ -236,12 +236,12 @@ void Fill(const PointCloud& a, const PointCloud& b, Distances& m) {
         mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(1, 0, 3, 2)));
         mn = _mm_min_ps(mn, _mm_shuffle_ps(mn, mn, _MM_SHUFFLE(2, 3, 0, 1)));
         __m128 e[8];
-        #pragma GCC unroll 8
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) e[k] = _mm_cmpeq_ps(d[k], mn);
         m.nearestInB[i] = _mm_cvtss_f32(mn);
         m.closestInB[i] = static_cast<std::uint8_t>(std::countr_zero(MaskBits(e)));
     }
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) _mm_store_ps(m.nearestInA + 4 * k, columns[k]);
 #else
     Rows(a, b, m.ab);
@@ -294,8 +294,8 @@ void StartBounds(const float* nearest, float* bounds) {
 // `closest` where they are. A point's nearest is usually still free, and checking that is one bit
 // test; only when it is taken are the free points searched. (Searching every step costs a chain
 // of dependent vector operations per step.)
-float GreedyCost(const float (&rows)[kN][kN], const float* nearest, const std::uint8_t* closest,
-                 int start, float abandonAt) {
+float GreedyCost(const float (&rows)[kN][kN], const float* nearest, const std::uint8_t* closest, int start,
+                 float abandonAt) {
     // rest[m]: weighted nearest distances of the points matched at steps m..n-1.
     float rest[kN + 1];
     rest[kN] = 0.0f;
@@ -370,9 +370,7 @@ DistanceField::DistanceField(const PointCloud& cloud) {
     constexpr int kReach = static_cast<int>(kFieldCap / kSide) + 2;
     std::array<float, kN * kN> nearest;
     nearest.fill(kCap2);
-    const auto axis = [](float v) {
-        return static_cast<int>((v + 1.0f) * (0.5f * kN));
-    };
+    const auto axis = [](float v) { return static_cast<int>((v + 1.0f) * (0.5f * kN)); };
     // Distance along one axis from a coordinate to the cell interval c, 0 inside it.
     const auto gap = [](float v, int c) {
         const float lo = -1.0f + static_cast<float>(c) * kSide - kSlack;
@@ -438,16 +436,14 @@ constexpr std::array<Exchange, kExchanges> kSortNetwork = [] {
             for (int j = k % p; j + k < kCloudSize; j += 2 * k)
                 for (int i = 0; i < k && i + j + k < kCloudSize; ++i)
                     if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
-                        out[count++] = {static_cast<std::uint8_t>(i + j),
-                                        static_cast<std::uint8_t>(i + j + k)};
+                        out[count++] = {static_cast<std::uint8_t>(i + j), static_cast<std::uint8_t>(i + j + k)};
                     }
     return out;
 }();
 
 }  // namespace
 
-void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count,
-                         float* out) {
+void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count, float* out) {
     // kBoundBatch templates side by side: every loop over `l` is one vector operation. Each
     // template's codes are sorted ascending; the smallest weighted sum then pairs weight n - k
     // with the k-th smallest, computed as the sum of the running prefix sums. Integer sums are

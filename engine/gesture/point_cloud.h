@@ -95,8 +95,7 @@ using FieldCells = std::array<std::uint16_t, kCloudSize>;
 // for `count` rounded up to a multiple of kBoundBatch. Writes `count` bounds to `out`. Reading
 // one candidate cell for all templates touches a few cache lines instead of one per template.
 inline constexpr int kBoundBatch = 16;
-void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count,
-                         float* out);
+void DistanceLowerBounds(const std::array<const std::uint8_t*, kCloudSize>& rows, int count, float* out);
 
 // Sum of the matching weights kCloudSize, kCloudSize-1, ..., 1 used by CloudDistance.
 inline constexpr float kTotalMatchWeight = kCloudSize * (kCloudSize + 1) / 2.0f;

@@ -39,10 +39,9 @@ void RecognitionEvent::Invoke(const SceneObject& owner, const RecognitionResult&
             break;
         }
         if (!called) {
-            owner.engine().log().error("Gesture: drawing surface '" + owner.path() + "' listener: nothing on '" +
-                                       target->path() + "'" +
-                                       (b.component.empty() ? std::string{} : " (" + b.component + ")") +
-                                       " takes '" + what + "'");
+            owner.engine().log().error(
+                "Gesture: drawing surface '" + owner.path() + "' listener: nothing on '" + target->path() + "'" +
+                (b.component.empty() ? std::string{} : " (" + b.component + ")") + " takes '" + what + "'");
         }
     }
     runtime_.raise(result);

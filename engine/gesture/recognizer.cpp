@@ -78,9 +78,7 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
     struct Candidate {
         float bound;
         std::uint32_t entry;
-        bool operator<(const Candidate& o) const {
-            return bound < o.bound || (bound == o.bound && entry < o.entry);
-        }
+        bool operator<(const Candidate& o) const { return bound < o.bound || (bound == o.bound && entry < o.entry); }
     };
     std::array<const std::uint8_t*, kCloudSize> rows;
     for (int i = 0; i < kCloudSize; ++i) rows[i] = codes_.data() + cells[i] * stride_;
@@ -96,12 +94,10 @@ Recognizer::Search Recognizer::Find(const PointCloud& cloud, float threshold, fl
     Search s{-1, kInf, -1, kInf};
     for (const Candidate& c : order) {
         const Entry& e = entries_[c.entry];
-        const float veto = s.best < 0 || margin <= 0.0f
-                               ? kInf
-                               : DistanceOfScore(ScoreOfDistance(s.bestDistance) - margin);
+        const float veto =
+            s.best < 0 || margin <= 0.0f ? kInf : DistanceOfScore(ScoreOfDistance(s.bestDistance) - margin);
         const float beatBest = std::min(s.bestDistance, acceptAt);
-        const float vetoLimit =
-            margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
+        const float vetoLimit = margin > 0.0f ? std::min({s.runnerUpDistance, vetoCap, veto}) : 0.0f;
         const float otherLimit = std::max(beatBest, vetoLimit);
         const float ownLimit = s.best >= 0 ? s.bestDistance : otherLimit;
         // Bounds only grow from here: once no limit is above this one, nothing left can count.

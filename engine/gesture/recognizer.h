@@ -60,9 +60,9 @@ private:
 
 // The best and runner-up patterns of a figure, without any rejection.
 struct Classification {
-    PatternHandle best;          // null when the figure has no usable points or the set is empty
+    PatternHandle best;  // null when the figure has no usable points or the set is empty
     float bestScore = 0.0f;
-    PatternHandle runnerUp;      // best pattern with another id; null if there is none
+    PatternHandle runnerUp;  // best pattern with another id; null if there is none
     float runnerUpScore = 0.0f;
 };
 
@@ -86,7 +86,7 @@ public:
 private:
     struct Entry {
         const GestureTemplate* tmpl;  // owned by a pattern of patterns_, which outlives the entry
-        int pattern;              // first index in patterns_ with this template's id
+        int pattern;                  // first index in patterns_ with this template's id
     };
     struct Search {
         int best = -1;  // pattern index, -1 for none

@@ -59,8 +59,8 @@ Haptics& Haptics::install(Engine& engine, HapticsDef def) {
 bool Haptics::Vibrate(float amplitude, float frequency, float durationSeconds) {
     lastRumbled_ = false;
     if (std::isnan(amplitude) || std::isnan(frequency) || std::isnan(durationSeconds) || durationSeconds < 0.0f) {
-        engine().log().error("Haptics: cannot vibrate amplitude=" + number(amplitude) + " frequency=" +
-                             number(frequency) + " duration=" + number(durationSeconds));
+        engine().log().error("Haptics: cannot vibrate amplitude=" + number(amplitude) +
+                             " frequency=" + number(frequency) + " duration=" + number(durationSeconds));
         return false;
     }
     const float a = std::clamp(amplitude, 0.0f, 1.0f);

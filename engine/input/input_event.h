@@ -1,9 +1,8 @@
 #pragma once
 // The device-neutral events an input source produces for the input service.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine::input {
 

@@ -39,9 +39,15 @@ void ScriptInputPlayer::release(double upTo) {
     while (!queue_.empty() && queue_.front().at <= upTo + 1e-9) {
         const TimedPointerEvent& e = queue_.front().event;
         switch (e.type) {
-            case TimedPointerEvent::Type::Down: src.pointerDown(e.x, e.y); break;
-            case TimedPointerEvent::Type::Move: src.pointerMove(e.x, e.y); break;
-            case TimedPointerEvent::Type::Up: src.pointerUp(e.x, e.y); break;
+            case TimedPointerEvent::Type::Down:
+                src.pointerDown(e.x, e.y);
+                break;
+            case TimedPointerEvent::Type::Move:
+                src.pointerMove(e.x, e.y);
+                break;
+            case TimedPointerEvent::Type::Up:
+                src.pointerUp(e.x, e.y);
+                break;
         }
         queue_.pop_front();
     }

@@ -53,12 +53,19 @@ void SdlInputSource::handleEvent(const SDL_Event& ev) {
             if (ev.key.repeat) return;
             e.type = InputEvent::Type::KeyDown;
             switch (ev.key.keysym.sym) {
-                case SDLK_SPACE: e.key = Key::Space; break;
+                case SDLK_SPACE:
+                    e.key = Key::Space;
+                    break;
                 case SDLK_ESCAPE:
-                case SDLK_AC_BACK: e.key = Key::Escape; break;
+                case SDLK_AC_BACK:
+                    e.key = Key::Escape;
+                    break;
                 case SDLK_HOME:
-                case SDLK_AC_HOME: e.key = Key::Home; break;
-                default: return;
+                case SDLK_AC_HOME:
+                    e.key = Key::Home;
+                    break;
+                default:
+                    return;
             }
             break;
         case SDL_WINDOWEVENT:

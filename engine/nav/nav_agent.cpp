@@ -32,7 +32,9 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 detail::NavigationImpl* navOf(const Component& c, bool& reported) {
     Navigation* n = c.engine().service<Navigation>();
     if (!n) {
-        if (!reported) c.LogError("Navigation: no navigation service is installed; agent '" + c.object().path() + "' does nothing");
+        if (!reported)
+            c.LogError("Navigation: no navigation service is installed; agent '" + c.object().path() +
+                       "' does nothing");
         reported = true;
         return nullptr;
     }
@@ -83,7 +85,8 @@ bool NavAgent::plan(const glm::vec3& target, bool logOffArea) {
         return false;
     }
     if (!nav->locate(target, kTargetExtents, end, start.area)) {
-        LogError("Navigation: destination of agent '" + object().path() + "' is far from its walkable area; it stays put");
+        LogError("Navigation: destination of agent '" + object().path() +
+                 "' is far from its walkable area; it stays put");
         ResetPath();
         return false;
     }
@@ -96,7 +99,8 @@ bool NavAgent::plan(const glm::vec3& target, bool logOffArea) {
         return false;
     }
     glm::vec3 goal = end.point;
-    if (path[n - 1] != end.poly) area->query->closestPointOnPoly(path[n - 1], &end.point.x, &goal.x, nullptr);  // partial
+    if (path[n - 1] != end.poly)
+        area->query->closestPointOnPoly(path[n - 1], &end.point.x, &goal.x, nullptr);  // partial
     auto s = std::make_unique<detail::AgentState>();
     s->corridor.init(kMaxPath);
     s->corridor.reset(start.poly, &start.point.x);

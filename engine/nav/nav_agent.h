@@ -28,9 +28,9 @@ public:
     float stoppingDistance = 0.0f;  // units from the destination at which it stops
     float radius = 0.5f;
     float height = 2.0f;
-    float baseOffset = 0.0f;        // the object's height above the walkable surface
+    float baseOffset = 0.0f;  // the object's height above the walkable surface
     bool updateRotation = true;
-    bool isStopped = false;         // true halts the agent on its path; false resumes it
+    bool isStopped = false;  // true halts the agent on its path; false resumes it
 
     // Plans a walk to the walkable point nearest `target`. An agent off every walkable area logs an
     // error, has no path and stays put (false).

@@ -16,14 +16,16 @@ constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7
 
 glm::vec3 halfExtents(const ColliderShape& s) {
     switch (s.kind) {
-    case ColliderShapeKind::Box: return glm::abs(s.size) * 0.5f;
-    case ColliderShapeKind::Sphere: return glm::vec3(std::abs(s.radius));
-    case ColliderShapeKind::Capsule: {
-        glm::vec3 h(std::abs(s.radius));
-        const int ax = s.axis == Axis::X ? 0 : s.axis == Axis::Y ? 1 : 2;
-        h[ax] = std::max(h[ax], std::abs(s.height) * 0.5f);
-        return h;
-    }
+        case ColliderShapeKind::Box:
+            return glm::abs(s.size) * 0.5f;
+        case ColliderShapeKind::Sphere:
+            return glm::vec3(std::abs(s.radius));
+        case ColliderShapeKind::Capsule: {
+            glm::vec3 h(std::abs(s.radius));
+            const int ax = s.axis == Axis::X ? 0 : s.axis == Axis::Y ? 1 : 2;
+            h[ax] = std::max(h[ax], std::abs(s.height) * 0.5f);
+            return h;
+        }
     }
     return glm::vec3(0.0f);
 }
@@ -46,8 +48,10 @@ void addBox(const Collider& c, std::vector<float>& verts, std::vector<int>& tris
         for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
             const glm::vec3 n = glm::cross(w[t[1]] - w[t[0]], w[t[2]] - w[t[0]]);
             const glm::vec3 outward = (w[t[0]] + w[t[1]] + w[t[2]]) / 3.0f - centre;
-            if (glm::dot(n, outward) >= 0.0f) tris.insert(tris.end(), {base + t[0], base + t[1], base + t[2]});
-            else tris.insert(tris.end(), {base + t[0], base + t[2], base + t[1]});
+            if (glm::dot(n, outward) >= 0.0f)
+                tris.insert(tris.end(), {base + t[0], base + t[1], base + t[2]});
+            else
+                tris.insert(tris.end(), {base + t[0], base + t[2], base + t[1]});
         }
     }
 }
@@ -89,7 +93,9 @@ void NavSurface::publish() {
     if (area_ != UINT32_MAX || data_.empty()) return;
     Navigation* nav = engine().service<Navigation>();
     if (!nav) {
-        if (!reportedMissingService_) LogError("Navigation: no navigation service is installed; surface '" + object().path() + "' is not walkable");
+        if (!reportedMissingService_)
+            LogError("Navigation: no navigation service is installed; surface '" + object().path() +
+                     "' is not walkable");
         reportedMissingService_ = true;
         return;
     }

@@ -17,12 +17,12 @@ public:
     NavSurface();
     ~NavSurface() override;
 
-    float agentRadius = 0.5f;   // world units kept clear of walls and edges
-    float agentHeight = 2.0f;   // clearance needed under overhangs
-    float maxSlope = 45.0f;     // degrees
-    float stepHeight = 0.4f;    // highest ledge an agent steps up
-    float cellSize = 0.2f;      // horizontal voxel size: finer follows edges better, builds slower
-    float cellHeight = 0.1f;    // vertical voxel size
+    float agentRadius = 0.5f;  // world units kept clear of walls and edges
+    float agentHeight = 2.0f;  // clearance needed under overhangs
+    float maxSlope = 45.0f;    // degrees
+    float stepHeight = 0.4f;   // highest ledge an agent steps up
+    float cellSize = 0.2f;     // horizontal voxel size: finer follows edges better, builds slower
+    float cellHeight = 0.1f;   // vertical voxel size
 
     // Builds the walkable area now; false (with a logged error) when nothing walkable was found.
     bool Build();
@@ -36,7 +36,7 @@ public:
 private:
     std::vector<unsigned char> data_;  // the built area, as Detour tile data
     int polygons_ = 0;
-    uint32_t area_ = UINT32_MAX;       // id in the navigation service while published
+    uint32_t area_ = UINT32_MAX;  // id in the navigation service while published
     bool reportedMissingService_ = false;
     void publish();
     void withdraw();

@@ -4,10 +4,9 @@
 // again when closed). Queries answer in world space.
 
 #include <array>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"

@@ -12,8 +12,8 @@ public:
     Axis axis = Axis::Y;
 
     [[nodiscard]] ColliderShape shape() const override {
-        return ColliderShape{.kind = ColliderShapeKind::Capsule, .center = center, .radius = radius, .height = height,
-                             .axis = axis};
+        return ColliderShape{
+            .kind = ColliderShapeKind::Capsule, .center = center, .radius = radius, .height = height, .axis = axis};
     }
 };
 

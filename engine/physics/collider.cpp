@@ -9,7 +9,8 @@
 namespace engine {
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_)) detail::PhysicsAccess::impl(*w).addCollider(*this);
+    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_))
+        detail::PhysicsAccess::impl(*w).addCollider(*this);
 }
 
 void Collider::OnDisable() {
@@ -29,20 +30,24 @@ std::pair<glm::vec3, glm::vec3> Collider::worldBounds() const {
     const ColliderShape s = shape();
     glm::vec3 half{0.0f};
     switch (s.kind) {
-    case ColliderShapeKind::Box: half = glm::abs(s.size) * 0.5f; break;
-    case ColliderShapeKind::Sphere: half = glm::vec3(std::abs(s.radius)); break;
-    case ColliderShapeKind::Capsule: {
-        half = glm::vec3(std::abs(s.radius));
-        const int ax = s.axis == Axis::X ? 0 : s.axis == Axis::Y ? 1 : 2;
-        half[ax] = std::max(std::abs(s.radius), std::abs(s.height) * 0.5f);
-        break;
-    }
+        case ColliderShapeKind::Box:
+            half = glm::abs(s.size) * 0.5f;
+            break;
+        case ColliderShapeKind::Sphere:
+            half = glm::vec3(std::abs(s.radius));
+            break;
+        case ColliderShapeKind::Capsule: {
+            half = glm::vec3(std::abs(s.radius));
+            const int ax = s.axis == Axis::X ? 0 : s.axis == Axis::Y ? 1 : 2;
+            half[ax] = std::max(std::abs(s.radius), std::abs(s.height) * 0.5f);
+            break;
+        }
     }
     const glm::mat4 m = transform().localToWorld();
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = s.center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                      i & 4 ? half.z : -half.z);
+        const glm::vec3 corner =
+            s.center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
         const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);

@@ -12,16 +12,16 @@ class RigidBody;
 class SceneObject;
 
 struct ContactPoint {
-    glm::vec3 point{0.0f};   // world space, between the two surfaces
-    glm::vec3 normal{0.0f};  // unit, from the other collider towards the receiver
-    float separation = 0.0f; // negative while the surfaces overlap
+    glm::vec3 point{0.0f};    // world space, between the two surfaces
+    glm::vec3 normal{0.0f};   // unit, from the other collider towards the receiver
+    float separation = 0.0f;  // negative while the surfaces overlap
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    SceneObject* object = nullptr;   // the other collider's scene object
-    RigidBody* rigidbody = nullptr;  // the other collider's body, or nullptr for a static collider
-    ContactPoint contact;            // the first contact point
+    Collider* collider = nullptr;      // the other collider
+    SceneObject* object = nullptr;     // the other collider's scene object
+    RigidBody* rigidbody = nullptr;    // the other collider's body, or nullptr for a static collider
+    ContactPoint contact;              // the first contact point
     glm::vec3 relativeVelocity{0.0f};  // the other's velocity minus the receiver's, units/s
 };
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 void Joint::OnEnable() {
-    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_)) detail::PhysicsAccess::impl(*w).addJoint(*this);
+    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_))
+        detail::PhysicsAccess::impl(*w).addJoint(*this);
 }
 
 void Joint::OnDisable() {

@@ -30,7 +30,7 @@ class Joint;
 namespace detail {
 class PhysicsImpl;
 struct PhysicsAccess;
-}
+}  // namespace detail
 
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -62,9 +62,9 @@ public:
     // Brings every collider and body up to date with its component and transform now.
     void SyncTransforms();
 
-    [[nodiscard]] int64_t stepCount() const;       // fixed steps run so far
-    [[nodiscard]] size_t colliderCount() const;    // colliders in the world
-    [[nodiscard]] size_t bodyCount() const;        // rigid bodies in the world
+    [[nodiscard]] int64_t stepCount() const;     // fixed steps run so far
+    [[nodiscard]] size_t colliderCount() const;  // colliders in the world
+    [[nodiscard]] size_t bodyCount() const;      // rigid bodies in the world
 
 private:
     friend struct detail::PhysicsAccess;

@@ -26,7 +26,8 @@ bool refuse(const RigidBody& b, const glm::vec3& v, const char* what) {
 }  // namespace
 
 void RigidBody::OnEnable() {
-    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_)) detail::PhysicsAccess::impl(*w).addBody(*this);
+    if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_))
+        detail::PhysicsAccess::impl(*w).addBody(*this);
 }
 
 void RigidBody::OnDisable() {
@@ -41,10 +42,18 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     const float m = 1.0f / float(rb->getInvMass());
     rb->activate(true);
     switch (mode) {
-    case ForceMode::Force: rb->applyCentralForce(toBt(force)); break;
-    case ForceMode::Acceleration: rb->applyCentralForce(toBt(force * m)); break;
-    case ForceMode::Impulse: rb->applyCentralImpulse(toBt(force)); break;
-    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + toBt(force)); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(toBt(force * m));
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            rb->setLinearVelocity(rb->getLinearVelocity() + toBt(force));
+            break;
     }
 }
 
@@ -54,12 +63,18 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!rb || rb->isKinematicObject()) return;
     rb->activate(true);
     switch (mode) {
-    case ForceMode::Force: rb->applyTorque(toBt(torque)); break;
-    case ForceMode::Acceleration:
-        rb->applyTorque(rb->getInvInertiaTensorWorld().inverse() * toBt(torque));
-        break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(toBt(torque)); break;
-    case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + toBt(torque)); break;
+        case ForceMode::Force:
+            rb->applyTorque(toBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            rb->applyTorque(rb->getInvInertiaTensorWorld().inverse() * toBt(torque));
+            break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(toBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            rb->setAngularVelocity(rb->getAngularVelocity() + toBt(torque));
+            break;
     }
 }
 

@@ -26,7 +26,7 @@ enum class ForceMode {
 };
 
 struct RigidBodyDef {
-    float mass = 1.0f;          // kg, > 0
+    float mass = 1.0f;  // kg, > 0
     bool isKinematic = false;
     bool useGravity = true;
     float drag = 0.0f;          // linear damping, 1/s
@@ -37,7 +37,10 @@ class RigidBody final : public Component {
 public:
     RigidBody() = default;
     explicit RigidBody(const RigidBodyDef& def)
-        : mass(def.mass), isKinematic(def.isKinematic), useGravity(def.useGravity), drag(def.drag),
+        : mass(def.mass),
+          isKinematic(def.isKinematic),
+          useGravity(def.useGravity),
+          drag(def.drag),
           angularDrag(def.angularDrag) {}
 
     float mass = 1.0f;

@@ -63,7 +63,8 @@ void cylinder(std::vector<MeshVertex>& out) {
         const glm::vec3 n0{std::cos(t0), 0, std::sin(t0)}, n1{std::cos(t1), 0, std::sin(t1)};
         const glm::vec3 p0 = n0 * 0.5f, p1 = n1 * 0.5f;
         const glm::vec3 up{0, 1, 0};
-        out.insert(out.end(), {{p0 + up, n0}, {p1 + up, n1}, {p1 - up, n1}, {p0 + up, n0}, {p1 - up, n1}, {p0 - up, n0}});
+        out.insert(out.end(),
+                   {{p0 + up, n0}, {p1 + up, n1}, {p1 - up, n1}, {p0 + up, n0}, {p1 - up, n1}, {p0 - up, n0}});
         out.insert(out.end(), {{up, up}, {p1 + up, up}, {p0 + up, up}});
         out.insert(out.end(), {{-up, -up}, {p0 - up, -up}, {p1 - up, -up}});
     }
@@ -74,10 +75,18 @@ void cylinder(std::vector<MeshVertex>& out) {
 std::vector<MeshVertex> buildMesh(MeshKind kind) {
     std::vector<MeshVertex> out;
     switch (kind) {
-        case MeshKind::Box: box(out); break;
-        case MeshKind::Sphere: roundBody(out, 0.0f); break;
-        case MeshKind::Capsule: roundBody(out, 0.5f); break;
-        case MeshKind::Cylinder: cylinder(out); break;
+        case MeshKind::Box:
+            box(out);
+            break;
+        case MeshKind::Sphere:
+            roundBody(out, 0.0f);
+            break;
+        case MeshKind::Capsule:
+            roundBody(out, 0.5f);
+            break;
+        case MeshKind::Cylinder:
+            cylinder(out);
+            break;
         case MeshKind::Plane:
             quad(out, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}, {0, 1, 0});
             break;

@@ -1,9 +1,8 @@
 #pragma once
 // The triangles of the built-in meshes: positions and normals, counter-clockwise from outside.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/mesh_renderer.h"
 

@@ -1,25 +1,24 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 #include <numbers>
 #include <unordered_map>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
+#include "engine/screen/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/line_graphic.h"
-#include "engine/screen/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -367,7 +366,8 @@ std::vector<glm::vec2> circle(glm::vec2 c, float r) {
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
         const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSegments;
-        out.insert(out.end(), {c, c + r * glm::vec2(std::cos(a0), std::sin(a0)), c + r * glm::vec2(std::cos(a1), std::sin(a1))});
+        out.insert(out.end(),
+                   {c, c + r * glm::vec2(std::cos(a0), std::sin(a0)), c + r * glm::vec2(std::cos(a1), std::sin(a1))});
     }
     return out;
 }
@@ -525,7 +525,8 @@ Image8 Renderer::readPixels() const {
 
 bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
     const Image8 img = readPixels();
-    if (img.width == 0 || !stbi_write_png(file.string().c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
+    if (img.width == 0 ||
+        !stbi_write_png(file.string().c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
         engine().log().error("Render: cannot write the screenshot " + file.string());
         return false;
     }

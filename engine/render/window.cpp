@@ -1,7 +1,7 @@
 #include "engine/render/window.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "engine/input/sdl_input_source.h"
 

@@ -47,10 +47,10 @@ template <>
 struct EnumNames<Ease> {
     static constexpr bool defined = true;
     static constexpr std::array<std::string_view, 28> names{
-        "Linear",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic",
-        "InQuart",   "OutQuart",   "InOutQuart", "InSine",    "OutSine",    "InOutSine",    "InExpo",
-        "OutExpo",   "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc",  "InBack",       "OutBack",
-        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce", "OutBounce",   "InOutBounce"};
+        "Linear",    "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",   "OutCubic",  "InOutCubic",
+        "InQuart",   "OutQuart",  "InOutQuart", "InSine",       "OutSine",   "InOutSine", "InExpo",
+        "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc", "InBack",    "OutBack",
+        "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce", "InOutBounce"};
 };
 
 }  // namespace engine

@@ -95,7 +95,8 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 namespace {
 bool controlledBySequence(const TweenState& s, const char* verb) {
     if (!s.inSequence) return false;
-    if (s.log) s.log->error(std::string("Tween: ") + verb + " on a tween inside a sequence is ignored; control the sequence");
+    if (s.log)
+        s.log->error(std::string("Tween: ") + verb + " on a tween inside a sequence is ignored; control the sequence");
     return true;
 }
 }  // namespace
@@ -162,7 +163,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (auto s = lock(); s && !s->started) s->entries.push_back({nullptr, std::move(callback), s->duration, -1.0, false});
+    if (auto s = lock(); s && !s->started)
+        s->entries.push_back({nullptr, std::move(callback), s->duration, -1.0, false});
     return *this;
 }
 

@@ -9,10 +9,9 @@
 // object is removed; value tweens live until they end unless linked with SetLink.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/core/service.h"
@@ -47,10 +46,17 @@ public:
     [[nodiscard]] Tween Float(std::function<float()> get, std::function<void(float)> set, float to, float seconds);
     // The same for a float of an owner reached through a handle: ends silently with the owner.
     template <class T>
-    [[nodiscard]] Tween Float(Ref<T> owner, std::function<float(T&)> get, std::function<void(T&, float)> set,
-                              float to, float seconds) {
-        Tween t = Float([owner, get] { T* o = owner.get(); return o ? get(*o) : 0.0f; },
-                        [owner, set](float v) { if (T* o = owner.get()) set(*o, v); }, to, seconds);
+    [[nodiscard]] Tween Float(Ref<T> owner, std::function<float(T&)> get, std::function<void(T&, float)> set, float to,
+                              float seconds) {
+        Tween t = Float(
+            [owner, get] {
+                T* o = owner.get();
+                return o ? get(*o) : 0.0f;
+            },
+            [owner, set](float v) {
+                if (T* o = owner.get()) set(*o, v);
+            },
+            to, seconds);
         if (T* o = owner.get()) t.SetLink(*o);
         return t;
     }
@@ -64,9 +70,15 @@ public:
     }
     [[nodiscard]] Tween LocalMove(Transform& transform, const glm::vec3& to, float seconds);
     [[nodiscard]] Tween LocalMoveAxis(Transform& transform, Axis axis, float to, float seconds);
-    [[nodiscard]] Tween LocalMoveX(Transform& t, float to, float seconds) { return LocalMoveAxis(t, Axis::X, to, seconds); }
-    [[nodiscard]] Tween LocalMoveY(Transform& t, float to, float seconds) { return LocalMoveAxis(t, Axis::Y, to, seconds); }
-    [[nodiscard]] Tween LocalMoveZ(Transform& t, float to, float seconds) { return LocalMoveAxis(t, Axis::Z, to, seconds); }
+    [[nodiscard]] Tween LocalMoveX(Transform& t, float to, float seconds) {
+        return LocalMoveAxis(t, Axis::X, to, seconds);
+    }
+    [[nodiscard]] Tween LocalMoveY(Transform& t, float to, float seconds) {
+        return LocalMoveAxis(t, Axis::Y, to, seconds);
+    }
+    [[nodiscard]] Tween LocalMoveZ(Transform& t, float to, float seconds) {
+        return LocalMoveAxis(t, Axis::Z, to, seconds);
+    }
 
     // An empty sequence, playing (it starts with the first frame after tweens were added).
     [[nodiscard]] Sequence CreateSequence();

@@ -3,10 +3,9 @@
 // holds it); handles keep only a weak pointer.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
@@ -20,9 +19,9 @@ namespace engine::detail {
 struct SequenceEntry {
     std::shared_ptr<TweenState> tween;  // null for a callback entry
     std::function<void()> callback;
-    float at = 0.0f;        // start within the sequence, seconds
-    double last = -1.0;     // last applied position within the entry; -1 before it was reached
-    bool fired = false;     // callback entries: ran in the current pass
+    float at = 0.0f;     // start within the sequence, seconds
+    double last = -1.0;  // last applied position within the entry; -1 before it was reached
+    bool fired = false;  // callback entries: ran in the current pass
 };
 
 struct TweenState {

@@ -43,7 +43,8 @@ bool Canvas::isRootCanvas() const {
 void Canvas::OnEnable() {
     auto* ui = engine().service<UiSystem>();
     if (!ui) {
-        LogError("UI: no interface service is installed; canvas '" + object().path() + "' is neither drawn nor ray cast");
+        LogError("UI: no interface service is installed; canvas '" + object().path() +
+                 "' is neither drawn nor ray cast");
         return;
     }
     ui->addCanvas(*this);

@@ -10,8 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/screen/screen.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 

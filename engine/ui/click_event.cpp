@@ -32,8 +32,8 @@ void ClickEvent::Invoke(const SceneObject& owner) const {
             break;
         }
         if (!called) {
-            owner.engine().log().error("UI: button '" + owner.path() + "' click listener: no operation '" + l.operation +
-                                       "' on '" + target->path() + "'" +
+            owner.engine().log().error("UI: button '" + owner.path() + "' click listener: no operation '" +
+                                       l.operation + "' on '" + target->path() + "'" +
                                        (l.component.empty() ? std::string{} : " (" + l.component + ")"));
         }
     }

@@ -8,9 +8,7 @@ namespace engine::ui {
 
 float Image::fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
 
-void Image::setFillAmount(float amount) {
-    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-}
+void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 std::vector<glm::vec2> Image::fillTriangles(const ScreenRect& rect) const {
     return ui::fillTriangles(rect, fillMethod, fillOrigin, fillClockwise, fillAmount());
@@ -45,14 +43,18 @@ std::vector<glm::vec2> fillTriangles(const ScreenRect& rect, FillMethod method, 
     switch (method) {
         case FillMethod::Horizontal: {
             const float w = rect.width * amount;
-            if (origin == 1) addQuad(out, {hi.x - w, lo.y}, hi);
-            else addQuad(out, lo, {lo.x + w, hi.y});
+            if (origin == 1)
+                addQuad(out, {hi.x - w, lo.y}, hi);
+            else
+                addQuad(out, lo, {lo.x + w, hi.y});
             break;
         }
         case FillMethod::Vertical: {
             const float h = rect.height * amount;
-            if (origin == 1) addQuad(out, {lo.x, hi.y - h}, hi);
-            else addQuad(out, lo, {hi.x, lo.y + h});
+            if (origin == 1)
+                addQuad(out, {lo.x, hi.y - h}, hi);
+            else
+                addQuad(out, lo, {hi.x, lo.y + h});
             break;
         }
         case FillMethod::Radial360: {

@@ -6,14 +6,13 @@
 // 0 bottom / 1 right / 2 top / 3 left, sweeping about the centre clockwise or not. The ray cast
 // uses the whole rectangle whatever the fill.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/field_codec.h"
-#include "engine/ui/graphic.h"
 #include "engine/screen/screen.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 class TypeRegistry;

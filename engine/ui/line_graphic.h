@@ -3,9 +3,8 @@
 // a figure. The interface draw list carries it as a Lines item; the renderer asks it for its
 // polylines and draws each as a strip of quads.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/screen/screen.h"
 #include "engine/ui/graphic.h"

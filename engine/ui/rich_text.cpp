@@ -45,10 +45,10 @@ std::optional<glm::vec4> parseColor(std::string_view v) {
         return glm::vec4(byte(24), byte(16), byte(8), byte(0));
     }
     static const std::pair<std::string_view, glm::vec4> named[] = {
-        {"red", {1, 0, 0, 1}},         {"green", {0, 1, 0, 1}},      {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},      {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.5f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
+        {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.5f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},
     };
     const std::string name = lower(v);
     for (const auto& [n, c] : named)
@@ -114,11 +114,16 @@ private:
         body = trim(body);
         if (body.front() == '/') {
             const std::string name = lower(trim(body.substr(1)));
-            if (name == "color") popIf(colors_);
-            else if (name == "size") popIf(sizes_);
-            else if (name == "b") bold_ = std::max(0, bold_ - 1);
-            else if (name == "i") italic_ = std::max(0, italic_ - 1);
-            else return false;
+            if (name == "color")
+                popIf(colors_);
+            else if (name == "size")
+                popIf(sizes_);
+            else if (name == "b")
+                bold_ = std::max(0, bold_ - 1);
+            else if (name == "i")
+                italic_ = std::max(0, italic_ - 1);
+            else
+                return false;
             return true;
         }
         const size_t eq = body.find('=');

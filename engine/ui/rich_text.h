@@ -5,15 +5,14 @@
 // white, black, yellow, orange, grey/gray, cyan, magenta), quoted or not, closed by </color>;
 // <b>...</b>; <i>...</i>; <size=N> (pixels) or <size=N%> (of the enclosing size), closed by
 // </size>; <sprite=N> (an inline picture, sprite N of the widget's sprite set, one run of its own).
-// Tag names are case-insensitive and follow the "<" directly ("a < b" is text). Tags nest; an unclosed tag lasts to the end.
-// An unknown tag, or a known tag with a value it cannot read, is kept as literal text, so a typo
-// shows on screen instead of silently eating text. A closing tag with nothing open is dropped.
+// Tag names are case-insensitive and follow the "<" directly ("a < b" is text). Tags nest; an unclosed tag lasts to the
+// end. An unknown tag, or a known tag with a value it cannot read, is kept as literal text, so a typo shows on screen
+// instead of silently eating text. A closing tag with nothing open is dropped.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine::ui {
 

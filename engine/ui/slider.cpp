@@ -61,8 +61,10 @@ bool Slider::IsInteractable() const {
 void Slider::setFromScreenPoint(glm::vec2 pixel) {
     // The track is the fill rectangle's parent (the fill area), else the slider's own rectangle.
     ScreenRect track;
-    if (auto* fill = fillRect.get(); fill && fill->object().parent()) track = spaceOf(*fill->object().parent()).screenRect();
-    else track = spaceOf(object()).screenRect();
+    if (auto* fill = fillRect.get(); fill && fill->object().parent())
+        track = spaceOf(*fill->object().parent()).screenRect();
+    else
+        track = spaceOf(object()).screenRect();
     const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const float length = vertical ? track.height : track.width;
     if (length <= 0.0f) return;

@@ -68,6 +68,5 @@ private:
 template <>
 struct engine::EnumNames<engine::ui::SliderDirection> {
     static constexpr bool defined = true;
-    static constexpr std::array<std::string_view, 4> names{"LeftToRight", "RightToLeft", "BottomToTop",
-                                                           "TopToBottom"};
+    static constexpr std::array<std::string_view, 4> names{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 };

@@ -182,7 +182,8 @@ void UiSystem::frame(FramePhase phase) {
         Button* b = r.get();
         if (!b) continue;
         if (!b->Click())
-            engine().log().error("UI: scripted click on '" + b->object().path() + "' ignored: " + notClickableReason(*b));
+            engine().log().error("UI: scripted click on '" + b->object().path() +
+                                 "' ignored: " + notClickableReason(*b));
     }
 }
 

@@ -7,9 +7,8 @@
 // same button clicks it; scripted clicks queued with click() run at the same point of the next
 // frame, so their listeners see the frame as a real click's would.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/service.h"
@@ -44,9 +43,9 @@ struct UiDrawItem {
     const Image* image = nullptr;
     const Text* text = nullptr;
     const LineGraphic* lines = nullptr;  // Lines: asked for its polylines at draw time
-    ScreenRect rect;         // pixels
-    glm::vec4 color{1.0f};   // clamped, canvas-group alpha applied
-    float pixelsPerUnit = 1; // canvas units to pixels (vertical), for text sizes
+    ScreenRect rect;                     // pixels
+    glm::vec4 color{1.0f};               // clamped, canvas-group alpha applied
+    float pixelsPerUnit = 1;             // canvas units to pixels (vertical), for text sizes
 };
 
 class UiSystem final : public Service {

@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/toast_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toast_view.h"
 
 namespace engine::ui {
 

@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/path/spline_path.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/load_levels.h"
@@ -10,7 +11,6 @@
 #include "game/level/platform_manager.h"
 #include "game/level/player_controller.h"
 #include "game/platform/daily_reward.h"
-#include "engine/ui/text.h"
 
 namespace game {
 

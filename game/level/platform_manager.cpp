@@ -7,7 +7,8 @@
 
 namespace {
 
-void appendChildren(const engine::Ref<engine::SceneObject>& container, std::vector<engine::Ref<engine::SceneObject>>& list) {
+void appendChildren(const engine::Ref<engine::SceneObject>& container,
+                    std::vector<engine::Ref<engine::SceneObject>>& list) {
     auto* c = container.get();
     if (!c) return;
     for (engine::SceneObject* child : c->children()) list.push_back(child->ref());

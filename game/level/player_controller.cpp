@@ -36,8 +36,10 @@ engine::Routine playerController::StartUp() {
     auto* lmObject = gm->levelManager.get();
     auto* lm = lmObject ? lmObject->GetComponent<LevelManager>() : nullptr;
     if (lm) computer = lm->computer;
-    if (auto* f = follower.get(); f && computer.get()) f->SetPath(*computer.get());
-    else LogError("playerController: the walker has no path follower or the level has no path");
+    if (auto* f = follower.get(); f && computer.get())
+        f->SetPath(*computer.get());
+    else
+        LogError("playerController: the walker has no path follower or the level has no path");
     if (auto* a = GetComponent<engine::Animator>()) animator = a->ref<engine::Animator>();
     StopPlayer();
     for (;;) {

@@ -52,8 +52,10 @@ void DailyReward::refresh() {
 void DailyReward::ShowPanel() {
     if (day_ == 0) ReinitializeTimer();
     refresh();
-    if (auto* p = panel()) p->SetActive(true);
-    else LogError("DailyReward: '" + object().name() + "' has no panel child");
+    if (auto* p = panel())
+        p->SetActive(true);
+    else
+        LogError("DailyReward: '" + object().name() + "' has no panel child");
 }
 
 void DailyReward::Claim() {

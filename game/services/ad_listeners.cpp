@@ -64,12 +64,16 @@ void AdStatusListener::operator()(const AdParams& adParams) const {
 
 RewardVideoListener::RewardVideoListener(Action success, Action fail, bool resumesGameTime,
                                          engine::Ref<engine::SceneObject> facade)
-    : success_(std::move(success)), fail_(std::move(fail)), resumesGameTime_(resumesGameTime),
+    : success_(std::move(success)),
+      fail_(std::move(fail)),
+      resumesGameTime_(resumesGameTime),
       facade_(std::move(facade)) {}
 
 void RewardVideoListener::operator()(const std::string& code) const {
-    if (code == "1") call(success_);
-    else if (code == "0") call(fail_);
+    if (code == "1")
+        call(success_);
+    else if (code == "0")
+        call(fail_);
     if (!resumesGameTime_) return;
     if (auto* object = facade_.get()) object->engine().setTimeScale(1.0f);
 }

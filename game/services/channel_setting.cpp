@@ -22,9 +22,12 @@ Channel ChannelSetting::channel() const {
     if (override_) return *override_;
     const int32_t stored = engine().prefs().GetInt(kPrefsKey, static_cast<int32_t>(Channel::NoAd));
     switch (stored) {
-        case static_cast<int32_t>(Channel::NoAd): return Channel::NoAd;
-        case static_cast<int32_t>(Channel::StoreTest): return Channel::StoreTest;
-        case static_cast<int32_t>(Channel::Android): return Channel::Android;
+        case static_cast<int32_t>(Channel::NoAd):
+            return Channel::NoAd;
+        case static_cast<int32_t>(Channel::StoreTest):
+            return Channel::StoreTest;
+        case static_cast<int32_t>(Channel::Android):
+            return Channel::Android;
         default:
             if (reportedStored_ == stored) return Channel::NoAd;
             reportedStored_ = stored;

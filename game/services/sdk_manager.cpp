@@ -41,7 +41,8 @@ VelaSDKInterface& SDKManager::_velaSDKInterface(engine::Engine& engine) {
             _interface = std::make_unique<SDKInterfaceNoAd>();
         } else {
             // No native Android side in this build: the requests go nowhere, say so once.
-            engine.log().error("SDK: the Android channel has no native SDK here; advertising and account requests are dropped");
+            engine.log().error(
+                "SDK: the Android channel has no native SDK here; advertising and account requests are dropped");
             _interface = std::make_unique<SDKInterfaceAndroid>();
         }
     }

@@ -36,8 +36,8 @@ public:
     }
 
     // Callback slots, one per kind of report.
-    StringCallback OnIntersClose;        // close code of an interstitial ("106": closed)
-    StringCallback OnRewardVideo;        // reward code of a rewarded or hidden video ("1", "0")
+    StringCallback OnIntersClose;  // close code of an interstitial ("106": closed)
+    StringCallback OnRewardVideo;  // reward code of a rewarded or hidden video ("1", "0")
     VoidCallback OnInitSDKSuccessful;
     VoidCallback OnInitSDKFail;
     VoidCallback OnLoginSuccess;

@@ -113,8 +113,7 @@ Stroke Tidy(const Stroke& points) {
 
 }  // namespace
 
-std::string ExportFigures(const std::vector<GestureSample>& samples,
-                          const std::filesystem::path& folder) {
+std::string ExportFigures(const std::vector<GestureSample>& samples, const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return folder.string() + ": " + ec.message();

@@ -103,7 +103,8 @@ bool buildNavData(const std::vector<float>& verts, const std::vector<int>& tris,
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return error = "packing the area failed (too many vertices?)", false;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return error = "packing the area failed (too many vertices?)", false;
     out.assign(data, data + size);
     dtFree(data);
     polygons = pmesh->npolys;

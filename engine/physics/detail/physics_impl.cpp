@@ -29,7 +29,9 @@ btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat toGlm(const btQuaternion& q) { return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -99,8 +101,8 @@ PhysicsImpl::PhysicsImpl(Engine& engine) : engine_(engine) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     loadProjectSettings();
@@ -187,7 +189,8 @@ void PhysicsImpl::setLayerCollision(int a, int b, bool collide) {
     }
     // Pairs already found stay cached in the broadphase; drop them so the table applies now.
     for (uint32_t s = 0; s < colliders_.size(); ++s)
-        if (colliders_[s].live && colliders_[s].own) world_->getPairCache()->cleanProxyFromPairs(colliders_[s].own->getBroadphaseHandle(), dispatcher_.get());
+        if (colliders_[s].live && colliders_[s].own)
+            world_->getPairCache()->cleanProxyFromPairs(colliders_[s].own->getBroadphaseHandle(), dispatcher_.get());
     for (auto& body : bodies_)
         if (body.live && body.rb && body.rb->getBroadphaseHandle())
             world_->getPairCache()->cleanProxyFromPairs(body.rb->getBroadphaseHandle(), dispatcher_.get());
@@ -280,21 +283,21 @@ std::unique_ptr<btCollisionShape> PhysicsImpl::makeShape(const ShapeKey& key) {
     const ColliderShape& s = key.shape;
     const glm::vec3 sc = key.scale;
     switch (s.kind) {
-    case ColliderShapeKind::Box: {
-        const glm::vec3 half = glm::abs(s.size * sc) * 0.5f;
-        return std::make_unique<btBoxShape>(toBt(half));
-    }
-    case ColliderShapeKind::Sphere:
-        return std::make_unique<btSphereShape>(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}));
-    case ColliderShapeKind::Capsule: {
-        const int ax = axisIndex(s.axis);
-        const float radial = std::max(sc[(ax + 1) % 3], sc[(ax + 2) % 3]);
-        const float r = std::abs(s.radius) * radial;
-        const float h = std::max(0.0f, std::abs(s.height) * sc[ax] - 2.0f * r);  // the straight part
-        if (ax == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-        if (ax == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-        return std::make_unique<btCapsuleShape>(r, h);
-    }
+        case ColliderShapeKind::Box: {
+            const glm::vec3 half = glm::abs(s.size * sc) * 0.5f;
+            return std::make_unique<btBoxShape>(toBt(half));
+        }
+        case ColliderShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}));
+        case ColliderShapeKind::Capsule: {
+            const int ax = axisIndex(s.axis);
+            const float radial = std::max(sc[(ax + 1) % 3], sc[(ax + 2) % 3]);
+            const float r = std::abs(s.radius) * radial;
+            const float h = std::max(0.0f, std::abs(s.height) * sc[ax] - 2.0f * r);  // the straight part
+            if (ax == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (ax == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
     }
     return nullptr;
 }
@@ -460,7 +463,8 @@ BodyProps PhysicsImpl::propsOf(const RigidBody& b) {
 void PhysicsImpl::applyProps(BodyRec& rec) {
     btRigidBody& rb = *rec.rb;
     const BodyProps& p = rec.props;
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (p.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -470,8 +474,10 @@ void PhysicsImpl::applyProps(BodyRec& rec) {
         rb.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (rec.compound->getNumChildShapes() > 0) rec.compound->calculateLocalInertia(p.mass, inertia);
-        else inertia = btVector3(0.1f, 0.1f, 0.1f) * p.mass;  // a half-unit ball, for bodies with no solid shape
+        if (rec.compound->getNumChildShapes() > 0)
+            rec.compound->calculateLocalInertia(p.mass, inertia);
+        else
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * p.mass;  // a half-unit ball, for bodies with no solid shape
         rb.setCollisionFlags(flags);
         rb.setMassProps(p.mass, inertia);
         rb.updateInertiaTensor();
@@ -480,14 +486,17 @@ void PhysicsImpl::applyProps(BodyRec& rec) {
     }
     // Drag as a per-second rate: Bullet's damping is the fraction lost per second.
     rb.setDamping(1.0f - std::exp(-p.drag), 1.0f - std::exp(-p.angularDrag));
-    if (p.gravity) rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (p.gravity)
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
 }
 
 void PhysicsImpl::rebuildBody(uint32_t slot) {
     BodyRec& rec = bodies_[slot];
     if (rec.rb->isInWorld()) world_->removeRigidBody(rec.rb.get());
-    while (rec.compound->getNumChildShapes() > 0) rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
+    while (rec.compound->getNumChildShapes() > 0)
+        rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
     int index = 0;
     for (uint32_t c : rec.children) {
         ColliderRec& cr = colliders_[c];
@@ -644,7 +653,8 @@ void PhysicsImpl::syncCollider(uint32_t slot) {
     const glm::quat rot = t.rotation();
     if (pos == rec.placedPos && rot == rec.placedRot) return;
     if (!finite(pos) || !finite(rot)) {
-        if (!rec.badPoseReported) logError("'" + c->object().path() + "' has a non-finite position; its collider stays where it was");
+        if (!rec.badPoseReported)
+            logError("'" + c->object().path() + "' has a non-finite position; its collider stays where it was");
         rec.badPoseReported = true;
         return;
     }
@@ -665,7 +675,8 @@ void PhysicsImpl::syncBodyPose(uint32_t slot) {
     const glm::quat rot = t.rotation();
     if (pos == rec.lastPos && rot == rec.lastRot) return;  // untouched by code since the last step
     if (!finite(pos) || !finite(rot)) {
-        if (!rec.badPoseReported) logError("'" + b->object().path() + "' has a non-finite position; its body stays where it was");
+        if (!rec.badPoseReported)
+            logError("'" + b->object().path() + "' has a non-finite position; its body stays where it was");
         rec.badPoseReported = true;
         return;
     }
@@ -734,7 +745,9 @@ void PhysicsImpl::frame() {
 void PhysicsImpl::stepOnce(float dt) {
     // Velocities before the solver resolves the new contacts: the impact speeds.
     for (auto& rec : bodies_)
-        if (rec.live) rec.velocityBefore = toGlm(rec.rb->getLinearVelocity()) + (rec.props.gravity && !rec.props.kinematic ? gravity_ * dt : glm::vec3(0.0f));
+        if (rec.live)
+            rec.velocityBefore = toGlm(rec.rb->getLinearVelocity()) +
+                                 (rec.props.gravity && !rec.props.kinematic ? gravity_ * dt : glm::vec3(0.0f));
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
     writeBackBodies();
@@ -796,8 +809,10 @@ void PhysicsImpl::deliver(const Begin& begin) {
         const auto comps = target.components();  // handlers may add or remove components
         for (const auto& c : comps) {
             if (c->removed() || target.removed()) continue;
-            if (trigger) c->OnTriggerEnter(*them);
-            else c->OnCollisionEnter(col);
+            if (trigger)
+                c->OnTriggerEnter(*them);
+            else
+                c->OnCollisionEnter(col);
         }
     };
     side(begin.a, begin.b, begin.normalOnB);

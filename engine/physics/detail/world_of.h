@@ -15,8 +15,8 @@ inline PhysicsWorld* worldFor(const Component& c, bool& reported) {
     PhysicsWorld* w = c.engine().service<PhysicsWorld>();
     if (!w && !reported) {
         reported = true;
-        c.engine().log().error("Physics: no physics world is installed; " + c.typeName() + " on '" +
-                               c.object().path() + "' does nothing");
+        c.engine().log().error("Physics: no physics world is installed; " + c.typeName() + " on '" + c.object().path() +
+                               "' does nothing");
     }
     return w;
 }

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "engine/gesture/recognition_event.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
-#include "engine/gesture/recognition_event.h"
 
 namespace fs = std::filesystem;
 
@@ -65,8 +65,8 @@ struct Project {
                "<Gesture Name=\"circle01\" Subject=\"1\" Speed=\"medium\" Number=\"1\" NumPts=\"64\">\n";
         for (int i = 0; i < 64; ++i) {
             const double a = 2 * std::numbers::pi * i / 63.0;
-            out << "  <Point X=\"" << std::lround(200 + 80 * std::cos(a)) << "\" Y=\"" << std::lround(200 + 80 * std::sin(a))
-                << "\" T=\"" << 1000 + i * 12 << "\" />\n";
+            out << "  <Point X=\"" << std::lround(200 + 80 * std::cos(a)) << "\" Y=\""
+                << std::lround(200 + 80 * std::sin(a)) << "\" T=\"" << 1000 + i * 12 << "\" />\n";
         }
         out << "</Gesture>\n";
         return dir / "circle01.xml";

@@ -1,3 +1,5 @@
+#include "app/runner/runner.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/runner/runner.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 

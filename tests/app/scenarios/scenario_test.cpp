@@ -87,19 +87,28 @@ app::RunOptions optionsFor(const Scenario& s, const fs::path& profile) {
     for (size_t i = 0; i < s.args.size(); ++i) {
         const std::string& a = s.args[i];
         auto value = [&]() -> std::string { return i + 1 < s.args.size() ? s.args[++i] : std::string{}; };
-        if (a == "--scene") o.scene = value();
-        else if (a == "--seconds") o.seconds = std::stod(value());
-        else if (a == "--frames") o.frames = std::stoll(value());
-        else if (a == "--dt") o.dt = std::stod(value());
-        else if (a == "--seed") o.session.seed = std::stoull(value());
-        else if (a == "--offline") o.session.offline = true;
-        else if (a == "--channel") o.session.channel = value();
-        else if (a == "--safe-area-top") o.session.safeAreaTop = std::stoi(value());
+        if (a == "--scene")
+            o.scene = value();
+        else if (a == "--seconds")
+            o.seconds = std::stod(value());
+        else if (a == "--frames")
+            o.frames = std::stoll(value());
+        else if (a == "--dt")
+            o.dt = std::stod(value());
+        else if (a == "--seed")
+            o.session.seed = std::stoull(value());
+        else if (a == "--offline")
+            o.session.offline = true;
+        else if (a == "--channel")
+            o.session.channel = value();
+        else if (a == "--safe-area-top")
+            o.session.safeAreaTop = std::stoi(value());
         else if (a == "--pref") {
             const std::string kv = value();
             const size_t eq = kv.find('=');
             o.prefs.emplace_back(kv.substr(0, eq), std::stoi(kv.substr(eq + 1)));
-        } else ADD_FAILURE() << s.file << ": unknown argument " << a;
+        } else
+            ADD_FAILURE() << s.file << ": unknown argument " << a;
     }
     return o;
 }
@@ -136,7 +145,8 @@ TEST_P(ScenarioTest, TraceShowsTheExpectedLines) {
             EXPECT_NE(level, "E") << "error line: " << l;
         }
     for (const auto& p : s.prefs)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), p), lines.end()) << "settings store lacks " << p << "\n" << text;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), p), lines.end()) << "settings store lacks " << p << "\n"
+                                                                         << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(scenarioFiles()),

@@ -1,10 +1,11 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animation_library.h"
-#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -110,8 +111,8 @@ TEST_F(AnimatorTest, TriggerWaitsForATransitionThatConsumesIt) {
     EXPECT_EQ(receiver->lastArgument, "attack");
     run(0.3f);
     EXPECT_EQ(animator->currentStateName(), "Idle");
-    EXPECT_TRUE(log->contains("Animator: no component on '/Wizard' has the operation 'Missing' (event of state 'Attack')",
-                              LogLevel::Error));
+    EXPECT_TRUE(log->contains(
+        "Animator: no component on '/Wizard' has the operation 'Missing' (event of state 'Attack')", LogLevel::Error));
 }
 
 TEST_F(AnimatorTest, AnyStateTriggerAndAnEventThatDisablesTheAnimator) {

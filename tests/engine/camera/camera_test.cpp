@@ -1,10 +1,11 @@
+#include "engine/camera/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/camera/camera.h"
-#include "engine/screen/screen.h"
 #include "engine/core/engine.h"
+#include "engine/screen/screen.h"
 #include "tests/support/glm_expect.h"
 
 namespace engine {

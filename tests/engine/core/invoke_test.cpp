@@ -70,8 +70,10 @@ TEST(ScheduledCalls, CancelRunWhileDisabledAndEndWithTheObject) {
         c.Invoke("Pong", 0.25f);
         tc.act(e, c);
         for (int i = 0; i < 5; ++i) e.step(kDt);
-        if (auto* alive = weak.get()) EXPECT_EQ(alive->calls.size(), tc.calls);
-        else EXPECT_EQ(tc.calls, 0u);
+        if (auto* alive = weak.get())
+            EXPECT_EQ(alive->calls.size(), tc.calls);
+        else
+            EXPECT_EQ(tc.calls, 0u);
     }
 }
 

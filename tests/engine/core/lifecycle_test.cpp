@@ -3,8 +3,8 @@
 #include "recorder.h"
 
 using engine::Engine;
-using test::Journal;
 using test::addRecorder;
+using test::Journal;
 
 namespace {
 
@@ -13,7 +13,8 @@ constexpr float kDt = 1.0f / 60.0f;
 Journal without(const Journal& j, const std::string& suffix) {
     Journal out;
     for (const auto& e : j)
-        if (e.size() < suffix.size() || e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0) out.push_back(e);
+        if (e.size() < suffix.size() || e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0)
+            out.push_back(e);
     return out;
 }
 

@@ -133,7 +133,8 @@ TEST(Scenes, LoadReplacesObjectsButKeepsKeptAliveOnesAtEndOfFrame) {
     EXPECT_EQ(e.activeSceneIndex(), 1);
     EXPECT_EQ(e.sceneCount(), 2);
     EXPECT_EQ(loaded, std::vector<std::string>{"Two1"});
-    EXPECT_EQ(j, (test::Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(j, (test::Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                "a.OnDestroy"}));
 }
 
 TEST(Scenes, MissingSceneIsALoggedErrorAndTheCurrentSceneStays) {

@@ -12,7 +12,6 @@
 
 namespace fs = std::filesystem;
 
-
 TEST(SettingsStore, DefaultsHasDeleteAndReloadInANewStore) {
     test::TempDir dir{"spellwalk-prefs"};
     engine::Log log;

@@ -61,10 +61,14 @@ TEST(Evaluation, HumanDrawingsOfTheGameFiguresByUnseenSubjects) {
     }
     const PatternSetLoad load = LoadPatternDirectory(kRoot / "assets" / "figures");
     ASSERT_TRUE(load.ok()) << load.error;
-    const std::map<std::string, std::string> idOfClass = {
-        {"circle", "Water"},       {"triangle", "Fire"},      {"caret", "Move"},
-        {"pigtail", "Custom_Water"}, {"left_sq_bracket", "Custom_Box"}, {"check", "Custom_Door"},
-        {"x", "Custom_Trap"},      {"star", "Enemy_Dragon"}};
+    const std::map<std::string, std::string> idOfClass = {{"circle", "Water"},
+                                                          {"triangle", "Fire"},
+                                                          {"caret", "Move"},
+                                                          {"pigtail", "Custom_Water"},
+                                                          {"left_sq_bracket", "Custom_Box"},
+                                                          {"check", "Custom_Door"},
+                                                          {"x", "Custom_Trap"},
+                                                          {"star", "Enemy_Dragon"}};
     const HumanCheckReport r = RunHumanCheck(Recognizer(load.set), unseen, idOfClass);
     long samples = 0, correct = 0;
     for (const auto& p : r.patterns) {

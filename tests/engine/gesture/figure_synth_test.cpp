@@ -7,9 +7,7 @@
 namespace engine::gesture {
 namespace {
 
-PatternHandle TwoStrokeCross() {
-    return MakePattern("Cross", {{{{0, 0}, {100, 100}}, {{100, 0}, {0, 100}}}});
-}
+PatternHandle TwoStrokeCross() { return MakePattern("Cross", {{{{0, 0}, {100, 100}}, {{100, 0}, {0, 100}}}}); }
 
 TEST(FigureSynth, SameSeedSameDrawingOtherSeedOtherDrawing) {
     const PatternHandle cross = TwoStrokeCross();

@@ -1,11 +1,11 @@
 #include "engine/gesture/pattern_set.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/gesture/recognizer.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine::gesture {
 namespace {
@@ -17,8 +17,8 @@ TEST(PatternSet, TheGameFigureSetLoadsWithItsIds) {
     ASSERT_TRUE(load.ok()) << load.error;
     // Spell figures are named exactly after the spells; obstacle answers contain "Custom", one per
     // gesture-locked obstacle kind; custom-enemy answers contain "Enemy" and not "Custom".
-    for (const char* id : {"DefaultAttack", "Lighting", "Water", "Fire", "Move", "Custom_Water",
-                           "Custom_Box", "Custom_Door", "Custom_Trap", "Enemy_Dragon"}) {
+    for (const char* id : {"DefaultAttack", "Lighting", "Water", "Fire", "Move", "Custom_Water", "Custom_Box",
+                           "Custom_Door", "Custom_Trap", "Enemy_Dragon"}) {
         const PatternHandle p = load.set.Find(id);
         ASSERT_NE(p, nullptr) << id;
         EXPECT_FALSE(p->templates().empty()) << id;
@@ -51,8 +51,9 @@ TEST(PatternSet, EachFigureRecognisesItsOwnTemplates) {
 }
 
 TEST(PatternSet, WritingAndReadingBackKeepsThePattern) {
-    const PatternHandle p = MakePattern("Custom_Box", {{{{0, 0}, {10.5f, 0}, {10.5f, 20}}}, {{{0, 0}, {0, 5}}, {{1, 1}, {4, 4}}}},
-                                        {.rotations = {-15.0f, 15.0f}, .minimumScore = 0.8f});
+    const PatternHandle p =
+        MakePattern("Custom_Box", {{{{0, 0}, {10.5f, 0}, {10.5f, 20}}}, {{{0, 0}, {0, 5}}, {{1, 1}, {4, 4}}}},
+                    {.rotations = {-15.0f, 15.0f}, .minimumScore = 0.8f});
     ASSERT_NE(p, nullptr);
     const PatternLoad back = ParsePattern(PatternToJson(*p, "made in a test"), "memory");
     ASSERT_TRUE(back.ok()) << back.error;
@@ -83,7 +84,8 @@ TEST(PatternSet, BadFilesAreRejectedWithTheFileAndTheProblem) {
         {R"({"id": "A", "templates": [{"strokes": [[[0,0],["1",1]]]}]})", "templates[0].strokes[0][1]"},
         {R"({"id": "A", "templates": [{"strokes": [[[0,0],[1e300,1]]]}]})", "finite floats"},
         {R"({"id": "A", "templates": [{"strokes": [[[3,3],[3,3]]]}]})", "templates[0]: the strokes have no extent"},
-        {R"({"id": "A", "templates": [{"strokes": [[[0,0],[1,1]]], "x": 1}]})", "templates[0]: expected an object with only"},
+        {R"({"id": "A", "templates": [{"strokes": [[[0,0],[1,1]]], "x": 1}]})",
+         "templates[0]: expected an object with only"},
         {R"({"id": "A", "colour": "red", "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "unknown key \"colour\""},
         {R"({"id": "A", "rotations": [400], "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "\"rotations\" must be"},
         {R"({"id": "A", "minimumScore": 2, "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "\"minimumScore\" must be"},

@@ -9,8 +9,8 @@ class Playback : public SurfaceFixture {};
 
 TEST_F(Playback, EventsReachTheInputInTheFrameAfterTheirTime) {
     auto& in = *engine.service<input::Input>();
-    player->play({{Type::Down, 10, 10, 0.0}, {Type::Move, 20, 20, 0.01}, {Type::Move, 30, 30, 0.02},
-                  {Type::Up, 40, 40, 0.05}});
+    player->play(
+        {{Type::Down, 10, 10, 0.0}, {Type::Move, 20, 20, 0.01}, {Type::Move, 30, 30, 0.02}, {Type::Up, 40, 40, 0.05}});
     EXPECT_EQ(player->pending(), 3u);  // the down is queued at once
     // What the input reports in each frame.
     struct Frame {
@@ -48,9 +48,10 @@ TEST_F(Playback, FiguresAreFittedIntoTheRectangleWithYUp) {
     const TimedFigure figure{{{0, 0, 0.0f}, {0, 200, 0.1f}, {100, 200, 0.2f}}};
     const auto events = PointerEventsInRect(figure, {100, 50, 600, 400}, 0.5f);
     // The larger side (200) spans half the smaller side of the rectangle (200 px): scale 1.
-    const std::vector<input::TimedPointerEvent> expected = {
-        {Type::Down, 350, 350, 0.0}, {Type::Move, 350, 150, 0.1}, {Type::Move, 450, 150, 0.2},
-        {Type::Up, 450, 150, 0.2}};
+    const std::vector<input::TimedPointerEvent> expected = {{Type::Down, 350, 350, 0.0},
+                                                            {Type::Move, 350, 150, 0.1},
+                                                            {Type::Move, 450, 150, 0.2},
+                                                            {Type::Up, 450, 150, 0.2}};
     ASSERT_EQ(events.size(), expected.size());
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].type, expected[i].type) << i;

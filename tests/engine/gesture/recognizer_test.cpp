@@ -202,11 +202,10 @@ TEST(Recognizer, AcceptanceThresholdAndMarginTurnWeakOrAmbiguousMatchesEmpty) {
 
     recognizer.setSettings({.acceptanceThreshold = c.bestScore + 0.01f, .minimumMargin = 0.0f});
     EXPECT_EQ(recognizer.Recognize(half), RecognitionResult::Empty());
-    recognizer.setSettings({.acceptanceThreshold = 0.0f,
-                            .minimumMargin = c.bestScore - c.runnerUpScore + 0.01f});
+    recognizer.setSettings({.acceptanceThreshold = 0.0f, .minimumMargin = c.bestScore - c.runnerUpScore + 0.01f});
     EXPECT_EQ(recognizer.Recognize(half), RecognitionResult::Empty());
-    recognizer.setSettings({.acceptanceThreshold = c.bestScore - 0.01f,
-                            .minimumMargin = c.bestScore - c.runnerUpScore - 0.01f});
+    recognizer.setSettings(
+        {.acceptanceThreshold = c.bestScore - 0.01f, .minimumMargin = c.bestScore - c.runnerUpScore - 0.01f});
     EXPECT_EQ(recognizer.Recognize(half).id(), c.best->id());
 }
 

@@ -1,9 +1,10 @@
+#include "engine/haptics/haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/haptics/haptics.h"
 
 namespace engine::haptics {
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/input/input.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/sdl_input_source.h"
 

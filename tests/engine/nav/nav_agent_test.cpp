@@ -1,7 +1,8 @@
+#include "engine/nav/nav_agent.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_types.h"
 #include "engine/nav/navigation.h"

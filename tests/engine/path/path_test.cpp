@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "tests/support/glm_expect.h"
 #include "engine/path/path_follower.h"
 #include "engine/path/spline_path.h"
+#include "tests/support/glm_expect.h"
 
 namespace engine {
 namespace {
@@ -76,13 +76,13 @@ TEST_P(PathShapes, ArcLengthAndControlPoints) {
     EXPECT_NEAR(glm::length(path.tangentAt(path.length() * 0.3f)), 1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PathShapes,
-    ::testing::Values(ShapeCase{"Line", {{0, 0, 0}, {3, 4, 0}}, false, 5.0f, 1e-3f},
-                      ShapeCase{"Polyline", {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false, 20.0f, 1e-3f},
-                      ShapeCase{"Circle", circle(12, 5.0f), true, 31.4159f, 0.2f},
-                      ShapeCase{"Bend", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, false, 21.0f, 2.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, PathShapes,
+                         ::testing::Values(ShapeCase{"Line", {{0, 0, 0}, {3, 4, 0}}, false, 5.0f, 1e-3f},
+                                           ShapeCase{
+                                               "Polyline", {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false, 20.0f, 1e-3f},
+                                           ShapeCase{"Circle", circle(12, 5.0f), true, 31.4159f, 0.2f},
+                                           ShapeCase{"Bend", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, false, 21.0f, 2.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathTest, EndOfThePathStopsTheFollowerOnce) {
     path.points = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};

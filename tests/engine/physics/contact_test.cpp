@@ -62,7 +62,7 @@ TEST_F(Contacts, FallingBodyRaisesOneCollisionWithThePoint) {
     EXPECT_EQ(onBall.rigidbody, nullptr);  // the floor is static
     EXPECT_NEAR(onBall.contact.point.y, 0.0f, 0.1f);
     EXPECT_NEAR(onBall.contact.normal.y, 1.0f, 1e-3);  // from the floor towards the ball
-    EXPECT_GT(onBall.relativeVelocity.y, 1.0f);  // the ball was falling onto the floor
+    EXPECT_GT(onBall.relativeVelocity.y, 1.0f);        // the ball was falling onto the floor
     const engine::Collision& onFloor = floorLog.details[0];
     EXPECT_EQ(onFloor.rigidbody, &rb);
     EXPECT_NEAR(onFloor.contact.normal.y, -1.0f, 1e-3);
@@ -84,7 +84,8 @@ TEST_F(Contacts, LayerTableFromTheProjectFile) {
     EXPECT_FALSE(w.layersCollide(8, 9));
     EXPECT_TRUE(w.layersCollide(8, 8));
     EXPECT_TRUE(w.layersCollide(0, 9));
-    EXPECT_EQ(capture->count(R"(Physics: project "physics"."ignore" entry ["Enemy","Nowhere"] names an unknown layer)"), 1);
+    EXPECT_EQ(capture->count(R"(Physics: project "physics"."ignore" entry ["Enemy","Nowhere"] names an unknown layer)"),
+              1);
 
     // A ghost falls through an enemy floor but lands on a default one below it.
     struct Case {

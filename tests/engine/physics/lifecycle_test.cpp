@@ -23,7 +23,8 @@ TEST_F(Lifecycle, SwitchingOffTakesAColliderOutAtOnce) {
     const Case cases[] = {
         {"disable the collider", [](auto&, auto& o) { o.template GetComponent<engine::Collider>()->setEnabled(false); },
          [](auto&, auto& o) { o.template GetComponent<engine::Collider>()->setEnabled(true); }},
-        {"deactivate the object", [](auto&, auto& o) { o.SetActive(false); }, [](auto&, auto& o) { o.SetActive(true); }},
+        {"deactivate the object", [](auto&, auto& o) { o.SetActive(false); },
+         [](auto&, auto& o) { o.SetActive(true); }},
         {"deactivate the parent", [](auto&, auto& o) { o.parent()->SetActive(false); },
          [](auto&, auto& o) { o.parent()->SetActive(true); }},
         {"remove the object", [](auto& e, auto& o) { e.DestroyImmediate(o); }, nullptr},
@@ -103,11 +104,21 @@ TEST_F(Lifecycle, NonFiniteInputIsRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {"force", [&] { rb.AddForce({nan, 0, 0}, engine::ForceMode::Impulse); },
+        {"force",
+         [&] {
+             rb.AddForce({nan, 0, 0}, engine::ForceMode::Impulse);
+         },
          "Physics: non-finite force on '/Body' is ignored"},
-        {"torque", [&] { rb.AddTorque({0, inf, 0}, engine::ForceMode::Impulse); },
+        {"torque",
+         [&] {
+             rb.AddTorque({0, inf, 0}, engine::ForceMode::Impulse);
+         },
          "Physics: non-finite torque on '/Body' is ignored"},
-        {"velocity", [&] { rb.setVelocity({0, 0, -inf}); }, "Physics: non-finite velocity on '/Body' is ignored"},
+        {"velocity",
+         [&] {
+             rb.setVelocity({0, 0, -inf});
+         },
+         "Physics: non-finite velocity on '/Body' is ignored"},
         {"ray direction",
          [&] {
              engine::RaycastHit hit;
@@ -120,7 +131,11 @@ TEST_F(Lifecycle, NonFiniteInputIsRefused) {
              EXPECT_FALSE(world->Raycast({inf, 0, 0}, {0, 0, 1}, 10.0f, engine::kAllLayers, hit));
          },
          "Physics: ray cast with a non-finite origin, direction or distance is ignored"},
-        {"position", [&] { o.transform().localPosition = {nan, 0, 0}; run(3); },
+        {"position",
+         [&] {
+             o.transform().localPosition = {nan, 0, 0};
+             run(3);
+         },
          "Physics: '/Body' has a non-finite position; its body stays where it was"},
     };
     for (const Case& c : cases) {

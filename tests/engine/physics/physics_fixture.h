@@ -19,7 +19,7 @@ namespace physics_test {
 
 // Records the contacts its object receives.
 struct ContactLog : engine::Component {
-    std::vector<std::string> triggers;    // names of the other objects
+    std::vector<std::string> triggers;  // names of the other objects
     std::vector<std::string> collisions;
     std::vector<engine::Collision> details;
     void OnTriggerEnter(engine::Collider& other) override { triggers.push_back(other.object().name()); }

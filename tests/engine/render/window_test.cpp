@@ -1,10 +1,11 @@
 // Window tests open a real window; run them under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/tests/test_engine_render
+#include "engine/render/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -12,7 +13,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -30,8 +30,7 @@ void expectNear(glm::u8vec4 got, glm::vec4 want, const char* where) {
 }
 
 TEST(Window, RendersSkyMeshesAndInterface) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
     std::string error;
     auto window = Window::open({.width = 640, .height = 360, .visible = false, .vsync = false}, error);
     if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;

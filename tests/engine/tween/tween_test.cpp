@@ -23,9 +23,10 @@ protected:
 TEST_F(TweenTest, ValueTweenReportsEachStepAndCompletesOnce) {
     std::vector<float> seen;
     int completions = 0;
-    Tween t = tweens.Value(0.0f, 10.0f, 1.0f, [&](float v) { seen.push_back(v); })
-                  .SetEase(Ease::Linear)
-                  .OnComplete([&] { ++completions; });
+    Tween t =
+        tweens.Value(0.0f, 10.0f, 1.0f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear).OnComplete([&] {
+            ++completions;
+        });
     run(1.5f);
     EXPECT_EQ(seen, (std::vector<float>{2.5f, 5.0f, 7.5f, 10.0f}));
     EXPECT_EQ(completions, 1);
@@ -54,23 +55,24 @@ TEST_P(EaseTable, EndsAreExactAndMiddleMatches) {
     EXPECT_NEAR(evaluateEase(c.ease, 1.0f), 1.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EaseTable,
-    ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f}, EaseCase{Ease::OutQuad, 0.75f},
-                      EaseCase{Ease::InOutQuad, 0.5f}, EaseCase{Ease::InCubic, 0.125f},
-                      EaseCase{Ease::OutCubic, 0.875f}, EaseCase{Ease::InOutCubic, 0.5f},
-                      EaseCase{Ease::InQuart, 0.0625f}, EaseCase{Ease::OutQuart, 0.9375f},
-                      EaseCase{Ease::InOutQuart, 0.5f}, EaseCase{Ease::InSine, 0.292893f},
-                      EaseCase{Ease::OutSine, 0.707107f}, EaseCase{Ease::InOutSine, 0.5f},
-                      EaseCase{Ease::InExpo, 0.03125f}, EaseCase{Ease::OutExpo, 0.96875f},
-                      EaseCase{Ease::InOutExpo, 0.5f}, EaseCase{Ease::InCirc, 0.133975f},
-                      EaseCase{Ease::OutCirc, 0.866025f}, EaseCase{Ease::InOutCirc, 0.5f},
-                      EaseCase{Ease::InBack, -0.0876975f}, EaseCase{Ease::OutBack, 1.0876975f},
-                      EaseCase{Ease::InOutBack, 0.5f}, EaseCase{Ease::InElastic, -0.015625f},
-                      EaseCase{Ease::OutElastic, 1.015625f}, EaseCase{Ease::InOutElastic, 0.5f},
-                      EaseCase{Ease::InBounce, 0.234375f}, EaseCase{Ease::OutBounce, 0.765625f},
-                      EaseCase{Ease::InOutBounce, 0.5f}),
-    [](const auto& info) { return std::string(EnumNames<Ease>::names[static_cast<size_t>(info.param.ease)]); });
+INSTANTIATE_TEST_SUITE_P(Kinds, EaseTable,
+                         ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
+                                           EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
+                                           EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
+                                           EaseCase{Ease::InOutCubic, 0.5f}, EaseCase{Ease::InQuart, 0.0625f},
+                                           EaseCase{Ease::OutQuart, 0.9375f}, EaseCase{Ease::InOutQuart, 0.5f},
+                                           EaseCase{Ease::InSine, 0.292893f}, EaseCase{Ease::OutSine, 0.707107f},
+                                           EaseCase{Ease::InOutSine, 0.5f}, EaseCase{Ease::InExpo, 0.03125f},
+                                           EaseCase{Ease::OutExpo, 0.96875f}, EaseCase{Ease::InOutExpo, 0.5f},
+                                           EaseCase{Ease::InCirc, 0.133975f}, EaseCase{Ease::OutCirc, 0.866025f},
+                                           EaseCase{Ease::InOutCirc, 0.5f}, EaseCase{Ease::InBack, -0.0876975f},
+                                           EaseCase{Ease::OutBack, 1.0876975f}, EaseCase{Ease::InOutBack, 0.5f},
+                                           EaseCase{Ease::InElastic, -0.015625f}, EaseCase{Ease::OutElastic, 1.015625f},
+                                           EaseCase{Ease::InOutElastic, 0.5f}, EaseCase{Ease::InBounce, 0.234375f},
+                                           EaseCase{Ease::OutBounce, 0.765625f}, EaseCase{Ease::InOutBounce, 0.5f}),
+                         [](const auto& info) {
+                             return std::string(EnumNames<Ease>::names[static_cast<size_t>(info.param.ease)]);
+                         });
 
 struct LoopCase {
     const char* name;
@@ -98,16 +100,15 @@ TEST_P(LoopTable, ValueAfterSteppingMatches) {
     EXPECT_EQ(completed, c.completed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, LoopTable,
-    ::testing::Values(LoopCase{"RestartSecondPass", 2, LoopType::Restart, 1.5f, 0.5f, false},
-                      LoopCase{"RestartEnds", 2, LoopType::Restart, 2.0f, 1.0f, true},
-                      LoopCase{"YoyoComingBack", 2, LoopType::Yoyo, 1.25f, 0.75f, false},
-                      LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, true},
-                      LoopCase{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 1.0f, true},
-                      LoopCase{"ForeverRestart", -1, LoopType::Restart, 10.25f, 0.25f, false},
-                      LoopCase{"ForeverYoyo", -1, LoopType::Yoyo, 3.25f, 0.75f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, LoopTable,
+                         ::testing::Values(LoopCase{"RestartSecondPass", 2, LoopType::Restart, 1.5f, 0.5f, false},
+                                           LoopCase{"RestartEnds", 2, LoopType::Restart, 2.0f, 1.0f, true},
+                                           LoopCase{"YoyoComingBack", 2, LoopType::Yoyo, 1.25f, 0.75f, false},
+                                           LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, true},
+                                           LoopCase{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 1.0f, true},
+                                           LoopCase{"ForeverRestart", -1, LoopType::Restart, 10.25f, 0.25f, false},
+                                           LoopCase{"ForeverYoyo", -1, LoopType::Yoyo, 3.25f, 0.75f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, TransformTweensMoveTheirAxisOnly) {
     SceneObject& o = engine.CreateObject("Panel");
@@ -175,8 +176,12 @@ TEST_F(TweenTest, YoyoSequenceRunsBack) {
 TEST_F(TweenTest, KillStopsAndKillCompleteJumpsToTheEnd) {
     float a = 0.0f, b = 0.0f;
     int completions = 0;
-    Tween ta = tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { a = v; }).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
-    Tween tb = tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { b = v; }).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    Tween ta = tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { a = v; }).SetEase(Ease::Linear).OnComplete([&] {
+        ++completions;
+    });
+    Tween tb = tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { b = v; }).SetEase(Ease::Linear).OnComplete([&] {
+        ++completions;
+    });
     engine.step(0.25f);
     ta.Kill();
     tb.Kill(true);
@@ -197,8 +202,11 @@ TEST_F(TweenTest, RemovedTargetEndsSilently) {
     SceneObject& enemy = engine.CreateObject("Enemy");
     SceneObject& bar = engine.CreateObject("Bar");
     int callbacks = 0;
-    Tween scale = tweens.Scale(enemy.transform(), glm::vec3(3.0f), 1.0f).OnComplete([&] { ++callbacks; }).OnUpdate([&] { ++callbacks; });
-    Tween linked = tweens.Value(0.0f, 1.0f, 1.0f, [&](float) { ++callbacks; }).SetLink(bar).OnComplete([&] { ++callbacks; });
+    Tween scale = tweens.Scale(enemy.transform(), glm::vec3(3.0f), 1.0f).OnComplete([&] { ++callbacks; }).OnUpdate([&] {
+        ++callbacks;
+    });
+    Tween linked =
+        tweens.Value(0.0f, 1.0f, 1.0f, [&](float) { ++callbacks; }).SetLink(bar).OnComplete([&] { ++callbacks; });
     engine.Destroy(enemy);
     engine.Destroy(bar);
     engine.step(0.25f);  // removal happens at the end of this frame, after the tweens moved
@@ -247,9 +255,12 @@ TEST_F(TweenTest, FloatTweenOfAnOwnerReadsItsStartWhenItStarts) {
     };
     SceneObject& o = engine.CreateObject("Gauge");
     auto& g = o.AddComponent<Gauge>();
-    Tween t = tweens.Float<Gauge>(g.ref<Gauge>(), [](Gauge& x) { return x.level; }, [](Gauge& x, float v) { x.level = v; }, 4.0f, 1.0f)
-                  .SetEase(Ease::Linear)
-                  .Pause();
+    Tween t =
+        tweens
+            .Float<Gauge>(
+                g.ref<Gauge>(), [](Gauge& x) { return x.level; }, [](Gauge& x, float v) { x.level = v; }, 4.0f, 1.0f)
+            .SetEase(Ease::Linear)
+            .Pause();
     g.level = 0.0f;  // changed before playing: the tween starts from here
     t.Play();
     engine.step(0.5f);

@@ -109,7 +109,11 @@ TEST_F(ButtonTest, NotInteractableButtonsIgnoreClicks) {
          "UI: cannot click '/Canvas/Next': it is disabled"},
         {"inactive", [&] { button->object().SetActive(false); }, [&] { button->object().SetActive(true); },
          "UI: cannot click '/Canvas/Next': its object is inactive"},
-        {"canvas group", [&] { group = &canvasObject->AddComponent<CanvasGroup>(); group->interactable = false; },
+        {"canvas group",
+         [&] {
+             group = &canvasObject->AddComponent<CanvasGroup>();
+             group->interactable = false;
+         },
          [&] { group->interactable = true; }, "UI: cannot click '/Canvas/Next': it is not interactable"},
     };
     for (const auto& c : cases) {

@@ -62,7 +62,8 @@ TEST_F(Layout, CanvasScaleFactorFromReferenceResolution) {
         canvas->scaleMode = c.mode;
         canvas->referenceResolution = c.reference;
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f) << c.reference.x << "x" << c.reference.y << " match " << c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f)
+            << c.reference.x << "x" << c.reference.y << " match " << c.match;
     }
     // A stretched element always covers the whole screen, whatever the factor.
     auto& rt = engine.CreateObject("Full", canvasObject).AddComponent<RectTransform>();
@@ -110,7 +111,8 @@ TEST(Screen, DefaultsAndProjectSettings) {
     Engine bare;
     EXPECT_EQ(screenOf(bare).width, 1280);
     EXPECT_EQ(screenOf(bare).height, 720);
-    EXPECT_EQ(safeAreaOf({.width = 100, .height = 50, .insets = {.left = 10, .right = 200}}), (ScreenRect{10, 0, 0, 50}));
+    EXPECT_EQ(safeAreaOf({.width = 100, .height = 50, .insets = {.left = 10, .right = 200}}),
+              (ScreenRect{10, 0, 0, 50}));
     auto& s = Screen::install(bare);
     s.setSize(0, -5);
     EXPECT_EQ(s.width(), 1);

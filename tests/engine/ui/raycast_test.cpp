@@ -45,11 +45,22 @@ TEST_F(Raycast, SkipsWhatCannotBeHit) {
     const Case cases[] = {
         {"inactive child", [&] { c->SetActive(false); }, [&] { c->SetActive(true); }, {"A", "Back"}},
         {"inactive parent hides its subtree", [&] { a->SetActive(false); }, [&] { a->SetActive(true); }, {"Back"}},
-        {"not a ray-cast target", [&] { cImage->raycastTarget = false; }, [&] { cImage->raycastTarget = true; }, {"A", "Back"}},
+        {"not a ray-cast target",
+         [&] { cImage->raycastTarget = false; },
+         [&] { cImage->raycastTarget = true; },
+         {"A", "Back"}},
         {"disabled image", [&] { cImage->setEnabled(false); }, [&] { cImage->setEnabled(true); }, {"A", "Back"}},
-        {"transparent image still hits", [&] { cImage->color.a = 0; }, [&] { cImage->color.a = 1; }, {"C", "A", "Back"}},
-        {"group that does not block", [&] { a->AddComponent<CanvasGroup>().blocksRaycasts = false; },
-         [&] { engine.DestroyImmediate(*a); a = nullptr; }, {"Back"}},
+        {"transparent image still hits",
+         [&] { cImage->color.a = 0; },
+         [&] { cImage->color.a = 1; },
+         {"C", "A", "Back"}},
+        {"group that does not block",
+         [&] { a->AddComponent<CanvasGroup>().blocksRaycasts = false; },
+         [&] {
+             engine.DestroyImmediate(*a);
+             a = nullptr;
+         },
+         {"Back"}},
     };
     for (const auto& k : cases) {
         k.change();

@@ -1,6 +1,7 @@
+#include "engine/ui/rich_text.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 
 namespace engine::ui {

@@ -1,9 +1,10 @@
+#include "engine/ui/toast_view.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app_platform/toast.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
-#include "engine/ui/toast_view.h"
 
 TEST(ToastView, ShowsTheToastWhileItIsVisible) {
     engine::Engine e;

@@ -35,18 +35,20 @@ TEST(ImageFill, FilledPartPerMethodOriginAndAmount) {
         {FillMethod::Horizontal, 1, true, 0.25f, 5000, {150, 0, 200, 100}},
         {FillMethod::Vertical, 0, true, 0.5f, 10000, {0, 0, 200, 50}},
         {FillMethod::Vertical, 1, true, 0.1f, 2000, {0, 90, 200, 100}},
-        {FillMethod::Radial360, 2, true, 0.25f, 5000, {100, 50, 200, 100}},   // top, clockwise: upper right
-        {FillMethod::Radial360, 2, false, 0.25f, 5000, {0, 50, 100, 100}},    // anticlockwise: upper left
-        {FillMethod::Radial360, 0, true, 0.5f, 10000, {0, 0, 100, 100}},      // from the bottom: left half
-        {FillMethod::Radial360, 1, true, 0.125f, 3750, {100, 0, 200, 50}},    // right, 45 degrees down: past the corner
+        {FillMethod::Radial360, 2, true, 0.25f, 5000, {100, 50, 200, 100}},  // top, clockwise: upper right
+        {FillMethod::Radial360, 2, false, 0.25f, 5000, {0, 50, 100, 100}},   // anticlockwise: upper left
+        {FillMethod::Radial360, 0, true, 0.5f, 10000, {0, 0, 100, 100}},     // from the bottom: left half
+        {FillMethod::Radial360, 1, true, 0.125f, 3750, {100, 0, 200, 50}},   // right, 45 degrees down: past the corner
         {FillMethod::Radial360, 3, true, 0.75f, 15000, {0, 0, 200, 100}},
         {FillMethod::Radial360, 0, true, 1.0f, 20000, {0, 0, 200, 100}},
     };
     for (const auto& c : cases) {
         const auto tris = fillTriangles(r, c.method, c.origin, c.clockwise, c.amount);
-        EXPECT_NEAR(area(tris), c.area, 1.0f) << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
+        EXPECT_NEAR(area(tris), c.area, 1.0f)
+            << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
         const glm::vec4 b = bounds(tris);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], c.bounds[i], 0.01f) << static_cast<int>(c.method) << " origin " << c.origin;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(b[i], c.bounds[i], 0.01f) << static_cast<int>(c.method) << " origin " << c.origin;
     }
     EXPECT_TRUE(fillTriangles(r, FillMethod::Radial360, 0, true, 0.0f).empty());
 }

@@ -4,9 +4,9 @@
 #include "engine/path/path_follower.h"
 #include "engine/ui/button.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
 #include "game/level/platform_manager.h"
 #include "game/level/player_controller.h"
-#include "game/level/level_manager.h"
 #include "game/platform/daily_reward.h"
 #include "game/services/sdk_manager.h"
 
@@ -41,8 +41,8 @@ TEST(LevelNumber, FirstRunOfDigits) {
         int number;
     };
     const std::vector<Case> cases = {
-        {"Level 7", true, 7},     {"Level 20", true, 20}, {"Level 21", true, 21}, {"L3vel 12", true, 3},
-        {"MainMenu", false, 0},   {"", false, 0},         {"Level 99999999999", false, 0},
+        {"Level 7", true, 7},   {"Level 20", true, 20}, {"Level 21", true, 21},          {"L3vel 12", true, 3},
+        {"MainMenu", false, 0}, {"", false, 0},         {"Level 99999999999", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -63,7 +63,8 @@ TEST_F(Level, HomeInASceneWithoutLevelNumberLogsAndStoresNothing) {
     engine.prefs().SetInt("tapToPlay", 1);
     ASSERT_TRUE(engine.Find("/Home")->GetComponent<engine::ui::Button>()->Click());
     frames(1);
-    EXPECT_TRUE(log->contains("GameManager: the scene name \"Tutorial\" holds no level number", engine::LogLevel::Error))
+    EXPECT_TRUE(
+        log->contains("GameManager: the scene name \"Tutorial\" holds no level number", engine::LogLevel::Error))
         << ::testing::PrintToString(log->texts());
     EXPECT_FALSE(engine.prefs().HasKey("saveLeveL"));
     EXPECT_TRUE(engine.prefs().HasKey("tapToPlay"));  // the handler stopped before deleting it

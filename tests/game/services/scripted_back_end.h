@@ -25,8 +25,8 @@ public:
         VelaSDK::AdParams p;
         p.adType = adType;
         p.adStatus = adStatus;
-        for (auto* slot : {&OnSplashResult, &OnBannerResult, &OnIntersResult, &OnVideoResult, &OnNativeResult,
-                           &OnFloatIconResult})
+        for (auto* slot :
+             {&OnSplashResult, &OnBannerResult, &OnIntersResult, &OnVideoResult, &OnNativeResult, &OnFloatIconResult})
             Raise(*slot, p);
     }
     void rewardCode(const std::string& code) { Raise(OnRewardVideo, code); }

@@ -71,9 +71,9 @@ TEST_F(LifeTest, BackEndIsChosenAtItsFirstUseNotByTheFacade) {
     VelaSDK::ChannelSetting::of(engine).setChannel(VelaSDK::Channel::Android);
     auto& chosen = SDKManager::_velaSDKInterface(engine);
     EXPECT_NE(dynamic_cast<VelaSDK::SDKInterfaceAndroid*>(&chosen), nullptr);
-    EXPECT_TRUE(log->contains(
-        "SDK: the Android channel has no native SDK here; advertising and account requests are dropped",
-        engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log->contains("SDK: the Android channel has no native SDK here; advertising and account requests are dropped",
+                      engine::LogLevel::Error));
 
     // The choice holds for the process.
     VelaSDK::ChannelSetting::of(engine).setChannel(VelaSDK::Channel::NoAd);
@@ -156,11 +156,7 @@ TEST_F(RewardTest, RewardCodeRunsTheMatchingActionAndAlwaysResumesGameTime) {
         std::vector<std::string> ran;
     };
     const Case cases[] = {
-        {"1", true, {"success"}},
-        {"0", true, {"fail"}},
-        {"0", false, {}},
-        {"2", true, {}},
-        {"", true, {}},
+        {"1", true, {"success"}}, {"0", true, {"fail"}}, {"0", false, {}}, {"2", true, {}}, {"", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("code '") + c.code + "'");
@@ -237,16 +233,20 @@ struct StatusRow {
     const char* word;
 };
 const StatusRow kHandled[] = {
-    {AdParams::AD_LOAD, "onLoad"},         {AdParams::AD_LOAD_S, "onLoadSucess"},
-    {AdParams::AD_LOAD_F, "onLoadFailed"}, {AdParams::AD_SHOW, "onAdShow"},
-    {AdParams::AD_SHOW_S, "onAdShowSuccess"}, {AdParams::AD_SHOW_F, "onAdShowFailed"},
-    {AdParams::AD_CLICK, "onAdClicked"},   {AdParams::AD_CLOSE, "OnAdClosed"},
+    {AdParams::AD_LOAD, "onLoad"},
+    {AdParams::AD_LOAD_S, "onLoadSucess"},
+    {AdParams::AD_LOAD_F, "onLoadFailed"},
+    {AdParams::AD_SHOW, "onAdShow"},
+    {AdParams::AD_SHOW_S, "onAdShowSuccess"},
+    {AdParams::AD_SHOW_F, "onAdShowFailed"},
+    {AdParams::AD_CLICK, "onAdClicked"},
+    {AdParams::AD_CLOSE, "OnAdClosed"},
     {AdParams::AD_REWARD, "OnAdReward"},
 };
 
 AdStatusActions allActions(Recorder& r) {
-    return {r("onLoad"), r("onLoadSucess"), r("onLoadFailed"), r("onAdShow"), r("onAdShowSuccess"),
-            r("onAdShowFailed"), r("onAdClicked"), r("OnAdClosed"), r("OnAdReward")};
+    return {r("onLoad"),         r("onLoadSucess"), r("onLoadFailed"), r("onAdShow"),  r("onAdShowSuccess"),
+            r("onAdShowFailed"), r("onAdClicked"),  r("OnAdClosed"),   r("OnAdReward")};
 }
 
 struct Kind {
@@ -277,14 +277,13 @@ TEST_F(StatusTest, EachKindCallsTheStatusActionAndLogsItsLine) {
             r.ran.clear();
             sdk->report(kind.adType, row.status);  // every slot hears it; only this kind answers
             EXPECT_EQ(r.ran, std::vector<std::string>{row.word});
-            EXPECT_EQ(takeLog(), std::vector<std::string>{"======" + std::string(kind.name) + "==========" +
-                                                          row.word + "======="});
+            EXPECT_EQ(takeLog(), std::vector<std::string>{"======" + std::string(kind.name) + "==========" + row.word +
+                                                          "======="});
         }
         // Hide, skip and unknown statuses; the unknown type.
         takeLog();
         r.ran.clear();
-        for (int32_t status : {AdParams::AD_HIDE, AdParams::AD_SKIP, 499, 511, 0})
-            sdk->report(kind.adType, status);
+        for (int32_t status : {AdParams::AD_HIDE, AdParams::AD_SKIP, 499, 511, 0}) sdk->report(kind.adType, status);
         for (const StatusRow& row : kHandled) sdk->report(AdParams::AD_TYPE_UNKNOW, row.status);
         EXPECT_TRUE(r.ran.empty());
         EXPECT_EQ(takeLog(), std::vector<std::string>{});
@@ -296,7 +295,7 @@ TEST_F(StatusTest, MissingActionIsSkippedButTheLineIsStillWritten) {
     sdk->report(AdParams::AD_TYPE_SPLASH, AdParams::AD_REWARD);
     sdk->report(AdParams::AD_TYPE_SPLASH, AdParams::AD_LOAD);
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"======ShowSplash==========OnAdReward=======",
-                                                  "======ShowSplash==========onLoad======="}));
+                                                   "======ShowSplash==========onLoad======="}));
 }
 
 TEST_F(StatusTest, ReportOfAnotherKindIsIgnored) {
@@ -318,7 +317,7 @@ TEST_F(StatusTest, BannerListenerHandlesOnlyClicksAndCloses) {
     for (const StatusRow& row : kHandled) sdk->report(AdParams::AD_TYPE_BANNER, row.status);
     EXPECT_EQ(r.ran, (std::vector<std::string>{"onAdClicked", "OnAdClosed"}));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"======ShowBanner==========onAdClicked=======",
-                                                  "======ShowBanner==========OnAdClosed======="}));
+                                                   "======ShowBanner==========OnAdClosed======="}));
 }
 
 TEST_F(StatusTest, NewRequestReplacesTheListenersOfTheLastOne) {
@@ -380,12 +379,21 @@ TEST_F(BannerTest, ShowingEitherHidesBothFirst) {
         Calls calls;
     };
     const Case cases[] = {
-        {"banner, no message", [](SDKManager& m) { m.ShowBanner(); }, false, true,
+        {"banner, no message",
+         [](SDKManager& m) { m.ShowBanner(); },
+         false,
+         true,
          {"HideBanner", "hideBigNative", "ShowBanner(0)"}},
-        {"banner, message", [](SDKManager& m) { m.ShowBanner("top"); }, false, false,
+        {"banner, message",
+         [](SDKManager& m) { m.ShowBanner("top"); },
+         false,
+         false,
          {"HideBanner", "hideBigNative", "ShowBanner(top)"}},
         {"banner, store test", [](SDKManager& m) { m.ShowBanner(); }, true, true, {}},
-        {"big native", [](SDKManager& m) { m.ShowBigNative(); }, false, true,
+        {"big native",
+         [](SDKManager& m) { m.ShowBigNative(); },
+         false,
+         true,
          {"hideBigNative", "HideBanner", "showBigNative"}},
         {"big native, none available", [](SDKManager& m) { m.ShowBigNative(); }, false, false, {}},
         {"big native, store test", [](SDKManager& m) { m.ShowBigNative(); }, true, true, {}},
@@ -425,8 +433,8 @@ TEST_F(ForwardTest, SplashFloatIconAndNativeInterstitial) {
     facade().ShowBigNativeInters();
     sdk->nativeIntersFlag = false;
     facade().ShowBigNativeInters();
-    EXPECT_EQ(sdk->calls, (Calls{"ShowSplash", "ShowFloatIcon(0.250000,-3.500000)", "HideFloatIcon",
-                                 "showNativeInters"}));
+    EXPECT_EQ(sdk->calls,
+              (Calls{"ShowSplash", "ShowFloatIcon(0.250000,-3.500000)", "HideFloatIcon", "showNativeInters"}));
 }
 
 TEST_F(ForwardTest, OperationsCallableByName) {
