@@ -24,6 +24,8 @@ class Collider;
 struct Collision;
 struct TypeInfo;
 class Scheduler;
+template <class C>
+class TypeBuilder;  // what a component type's static `describe` fills in (type_registry.h)
 
 class Component : public std::enable_shared_from_this<Component> {
 public:

@@ -1,9 +1,19 @@
 #pragma once
 // The registry of component types: a name, a factory, the fields that scene files and the runner
 // address by name, and the operations that can be called by name (scheduled calls, animation
-// events, the runner's `call`). Types register once at start-up:
+// events, the runner's `call`). A type describes its own fields and operations in a static member
+// `describe`, declared in its class (so private fields need no friend) and defined beside its code:
 //
-//   registry.add<Spinner>("Spinner").field("speed", &Spinner::speed).op("Reverse", &Spinner::Reverse);
+//   class Spinner : public engine::Component {
+//   public:
+//       static void describe(engine::TypeBuilder<Spinner>& t);
+//       ...
+//   };
+//   void Spinner::describe(engine::TypeBuilder<Spinner>& t) {
+//       t.field("speed", &Spinner::speed).op("Reverse", &Spinner::Reverse);
+//   }
+//
+// and the register list names it once: registry.add<Spinner>("Spinner");
 
 #include <functional>
 #include <memory>
@@ -108,7 +118,9 @@ public:
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
             info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
         }
-        return TypeBuilder<C>(*this, info);
+        TypeBuilder<C> builder(*this, info);
+        if constexpr (requires { C::describe(builder); }) C::describe(builder);
+        return builder;
     }
 
     [[nodiscard]] const TypeInfo* find(std::string_view name) const;

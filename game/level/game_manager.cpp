@@ -5,10 +5,46 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/type_registry.h"
 #include "engine/haptics/haptics.h"
 #include "engine/ui/button.h"
 #include "game/platform/daily_reward.h"
 #include "game/services/sdk_manager.h"
+
+void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
+    t.field("levelManager", &GameManager::levelManager)
+        .field("player", &GameManager::player)
+        .field("btn_tapToPlay", &GameManager::btn_tapToPlay)
+        .field("gamePlayerUI", &GameManager::gamePlayerUI)
+        .field("gameUI", &GameManager::gameUI)
+        .field("btnHome", &GameManager::btnHome)
+        .field("OnTapActivateObject", &GameManager::OnTapActivateObject)
+        .field("OnTapDeActivateObject", &GameManager::OnTapDeActivateObject)
+        .field("GameWin", &GameManager::GameWin)
+        .field("btnNext", &GameManager::btnNext)
+        .field("btnMainMenu", &GameManager::btnMainMenu)
+        .field("LevelPaused", &GameManager::LevelPaused)
+        .field("LevelStarted", &GameManager::LevelStarted)
+        .field("LevelFailed", &GameManager::LevelFailed)
+        .field("LevelComplete", &GameManager::LevelComplete)
+        .field("vibrationAmplify", &GameManager::vibrationAmplify)
+        .field("vibrationSeconds", &GameManager::vibrationSeconds)
+        .field("book", &GameManager::book)
+        .field("fx", &GameManager::fx)
+        .op("TapToPlay", &GameManager::TapToPlay)
+        .op("LevelCompleteEvent", &GameManager::LevelCompleteEvent)
+        .op("ShowBanner", &GameManager::ShowBanner)
+        .op("ShowInters", &GameManager::ShowInters)
+        .op("ShowInters_GameEnd", &GameManager::ShowInters_GameEnd)
+        .op("ShowBigNative", &GameManager::ShowBigNative)
+        .op("HideBigNative", &GameManager::HideBigNative)
+        .op("VibrateMobile", &GameManager::VibrateMobile)
+        .op("VibrateMobileOff", &GameManager::VibrateMobileOff)
+        .op("VibrateMobileOn", &GameManager::VibrateMobileOn)
+        .op("MusicOn", &GameManager::MusicOn)
+        .op("MusicOff", &GameManager::MusicOff)
+        .op("ShowDailyReward", &GameManager::ShowDailyReward);
+}
 
 engine::Ref<GameManager> GameManager::instance;
 bool GameManager::once = false;

@@ -14,6 +14,8 @@ class Button;
 
 class GameManager : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<GameManager>& t);
+
     static constexpr const char* pref_levelSave = "saveLeveL";
 
     engine::Ref<engine::SceneObject> levelManager;

@@ -15,6 +15,8 @@ class playerController;
 
 class LevelManager : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<LevelManager>& t);
+
     engine::Ref<engine::SplinePath> computer;
     std::vector<engine::Ref<platformManager>> platformManagers;
 
@@ -30,6 +32,8 @@ private:
 // Builds the walkable navigation area of a floor, on request or when first activated.
 class bakeArea : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<bakeArea>& t);
+
     bool floorStartUp = false;
     bool isBakeArea = false;
 

@@ -1,6 +1,13 @@
 #include "game/level/load_levels.h"
 
+#include "engine/core/type_registry.h"
 #include "game/level/game_manager.h"
+
+void LoadLevels::describe(engine::TypeBuilder<LoadLevels>& t) {
+    t.field("NotOnStart", &LoadLevels::NotOnStart)
+        .op("FunLoadLevel", &LoadLevels::FunLoadLevel)
+        .op("FunLoadMainMenu", &LoadLevels::FunLoadMainMenu);
+}
 
 void LoadLevels::Start() {
     if (!NotOnStart) FunLoadLevel();

@@ -6,6 +6,8 @@
 
 class LoadLevels : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<LoadLevels>& t);
+
     bool NotOnStart = false;
 
     void FunLoadLevel();

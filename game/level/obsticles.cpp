@@ -1,7 +1,15 @@
 #include "game/level/obsticles.h"
 
+#include "engine/core/type_registry.h"
 #include "engine/physics/rigid_body.h"
 #include "game/level/platform_manager.h"
+
+void obsticles::describe(engine::TypeBuilder<obsticles>& t) {
+    t.field("applyDebugForce", &obsticles::applyDebugForce)
+        .field("system", &obsticles::system)
+        .op("ApplyRandomForce", &obsticles::ApplyRandomForce)
+        .field("_platformManager", &obsticles::_platformManager);
+}
 
 namespace {
 constexpr float kFallOutHeight = -6.0f;

@@ -9,6 +9,8 @@ class HealthSystem;
 
 class obsticles : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<obsticles>& t);
+
     bool applyDebugForce = false;
     engine::Ref<engine::Component> system;  // the obstacle's health record; not read here
 

@@ -2,8 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/core/type_registry.h"
 #include "game/level/level_manager.h"
+#include "game/level/obsticles.h"
 #include "game/level/player_controller.h"
+
+void platformManager::describe(engine::TypeBuilder<platformManager>& t) {
+    t.field("moveNext", &platformManager::moveNext)
+        .field("remaingObsticles", &platformManager::remaingObsticles)
+        .field("obsticles", &platformManager::obsticles)
+        .field("listObsticle", &platformManager::listObsticle)
+        .field("remaingPatternObsticles", &platformManager::remaingPatternObsticles)
+        .field("PatternSpecifice", &platformManager::PatternSpecifice)
+        .field("listPatternObsticle", &platformManager::listPatternObsticle)
+        .field("remaingEnemies", &platformManager::remaingEnemies)
+        .field("enemies", &platformManager::enemies)
+        .field("listEnemy", &platformManager::listEnemy)
+        .field("bakerFloorArea", &platformManager::bakerFloorArea)
+        .field("levelManager", &platformManager::levelManager);
+}
 
 namespace {
 

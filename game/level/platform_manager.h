@@ -11,6 +11,8 @@ class bakeArea;
 
 class platformManager : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<platformManager>& t);
+
     bool moveNext = false;
     int remaingObsticles = 0;
     engine::Ref<engine::SceneObject> obsticles;

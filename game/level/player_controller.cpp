@@ -1,12 +1,27 @@
 #include "game/level/player_controller.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/type_registry.h"
 #include "engine/path/path_follower.h"
 #include "engine/path/spline_path.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
+
+void playerController::describe(engine::TypeBuilder<playerController>& t) {
+    t.field("DebugMoveAgain", &playerController::DebugMoveAgain)
+        .field("DebugJumpUp", &playerController::DebugJumpUp)
+        .field("jumpdownTiming", &playerController::jumpdownTiming)
+        .op("movePlayer", &playerController::movePlayer)
+        .op("StopPlayer", &playerController::StopPlayer)
+        .op("jumpDown", &playerController::jumpDown)
+        .field("computer", &playerController::computer)
+        .field("follower", &playerController::follower)
+        .field("manager", &playerController::manager)
+        .field("animator", &playerController::animator)
+        .field("walk", &playerController::walk);
+}
 
 void playerController::Awake() { walk = engine::Animator::StringToHash("walk"); }
 

@@ -13,6 +13,8 @@ class GameManager;
 
 class playerController : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<playerController>& t);
+
     static constexpr const char* pref_tapToPlay = "tapToPlay";
 
     bool DebugMoveAgain = false;

@@ -2,8 +2,21 @@
 
 #include <chrono>
 
+#include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+
+void DailyReward::describe(engine::TypeBuilder<DailyReward>& t) {
+    t.field("rewards", &DailyReward::rewards)
+        .field("claimButton", &DailyReward::claimButton)
+        .field("claimExtensionButton", &DailyReward::claimExtensionButton)
+        .field("closeButton", &DailyReward::closeButton)
+        .field("rewardText", &DailyReward::rewardText)
+        .op("ReinitializeTimer", &DailyReward::ReinitializeTimer)
+        .op("ShowPanel", &DailyReward::ShowPanel)
+        .op("ClosePanel", &DailyReward::ClosePanel)
+        .op("Claim", &DailyReward::Claim);
+}
 
 namespace {
 constexpr const char* kClaimedDay = "DailyRewardDay";

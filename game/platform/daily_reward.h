@@ -15,6 +15,8 @@ class Text;
 
 class DailyReward : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<DailyReward>& t);
+
     std::vector<int> rewards{50, 60, 70, 80, 100, 120, 200};  // coins on day 1, 2, ... of a streak
     engine::Ref<engine::ui::Button> claimButton;
     engine::Ref<engine::ui::Button> claimExtensionButton;

@@ -5,12 +5,26 @@
 #include "engine/app_platform/application.h"
 #include "engine/app_platform/toast.h"
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "game/services/channel_setting.h"
 #include "game/services/native_callback_receiver.h"
 #include "game/services/sdk_interface_android.h"
 #include "game/services/sdk_interface_no_ad.h"
 
 namespace VelaSDK {
+
+void SDKManager::describe(engine::TypeBuilder<SDKManager>& t) {
+    using Plain = void (SDKManager::*)();
+    // The requests that need no caller actions; the rest take actions and are called from code.
+    t.op("ShowInters", static_cast<Plain>(&SDKManager::ShowInters))
+        .op("ShowBanner", static_cast<Plain>(&SDKManager::ShowBanner))
+        .op("HidenBanner", &SDKManager::HidenBanner)
+        .op("ShowBigNative", static_cast<Plain>(&SDKManager::ShowBigNative))
+        .op("HidenBigNative", &SDKManager::HidenBigNative)
+        .op("ShowBigNativeInters", &SDKManager::ShowBigNativeInters)
+        .op("ShowSplash", static_cast<Plain>(&SDKManager::ShowSplash))
+        .op("HidenFloatIcon", &SDKManager::HidenFloatIcon);
+}
 
 namespace {
 constexpr const char* kNoNetwork = "请连接网络！";

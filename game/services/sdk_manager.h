@@ -28,6 +28,8 @@ namespace VelaSDK {
 
 class SDKManager : public engine::Component {
 public:
+    static void describe(engine::TypeBuilder<SDKManager>& t);
+
     // The facade of `engine`, created on first use.
     [[nodiscard]] static SDKManager& Instance(engine::Engine& engine);
     // The services back-end, created on first use: the no-ad back-end on the no-ad channel,

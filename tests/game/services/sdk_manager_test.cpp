@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/type_registry.h"
 #include "facade_fixture.h"
 #include "game/services/channel_setting.h"
 #include "game/services/native_callback_receiver.h"
 #include "game/services/sdk_interface_android.h"
 #include "game/services/sdk_interface_no_ad.h"
-#include "game/services/services_types.h"
 
 namespace {
 
@@ -439,7 +439,7 @@ TEST_F(ForwardTest, SplashFloatIconAndNativeInterstitial) {
 
 TEST_F(ForwardTest, OperationsCallableByName) {
     engine::TypeRegistry& registry = engine::TypeRegistry::global();
-    game::registerServicesTypes(registry);
+    registry.add<SDKManager>("SDKManager");
     const engine::TypeInfo* info = registry.find("SDKManager");
     ASSERT_NE(info, nullptr);
     for (const char* op : {"ShowInters", "ShowBanner", "HidenBanner", "ShowBigNative", "HidenBigNative",
