@@ -6,6 +6,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/camera/camera_types.h"
 #include "engine/core/engine.h"
+#include "engine/fx/particle_system.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/gesture/gesture_types.h"
 #include "engine/haptics/haptics.h"
@@ -34,6 +35,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     ui::registerUiTypes(registry);
     gesture::registerGestureTypes(registry);
     render::registerRenderTypes(registry);
+    registry.add<fx::ParticleSystem>("ParticleSystem");
 }
 
 void installEngineServices(Engine& engine) {

@@ -1,0 +1,60 @@
+#include "engine/fx/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace engine::fx {
+namespace {
+
+TEST(ParticleSystem, EmitsWhilePlayingAndParticlesLiveOutTheirLifetimeAfterStop) {
+    Engine engine;
+    SceneObject& o = engine.CreateObject("Flames");
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.rate = 10.0f;
+    ps.lifetime = 1.0f;
+    EXPECT_TRUE(ps.isPlaying());  // plays on awake
+
+    for (int i = 0; i < 5; ++i) engine.step(0.1f);
+    EXPECT_EQ(ps.particles().size(), 5u);  // 10 a second for half a second
+
+    ps.Stop();
+    EXPECT_FALSE(ps.isPlaying());
+    engine.step(0.1f);
+    EXPECT_EQ(ps.particles().size(), 5u);  // no new ones; none is old enough to go
+    for (int i = 0; i < 12; ++i) engine.step(0.1f);
+    EXPECT_TRUE(ps.particles().empty());
+}
+
+TEST(ParticleSystem, RespectsItsCapAndClearRemovesEverything) {
+    Engine engine;
+    auto& ps = engine.CreateObject("Sparks").AddComponent<ParticleSystem>();
+    ps.rate = 1000.0f;
+    ps.maxParticles = 20;
+    engine.step(0.1f);
+    EXPECT_EQ(ps.particles().size(), 20u);
+    ps.Clear();
+    EXPECT_TRUE(ps.particles().empty());
+    EXPECT_FALSE(ps.isPlaying());
+}
+
+TEST(ParticleSystem, ParticlesMoveAlongTheirVelocityUnderGravity) {
+    Engine engine;
+    SceneObject& o = engine.CreateObject("Fountain");
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.spread = 0.0f;
+    ps.speed = 4.0f;
+    ps.gravity = 10.0f;
+    ps.rate = 10.0f;
+    engine.step(0.1f);
+    ASSERT_EQ(ps.particles().size(), 1u);
+    ps.Stop();
+    engine.step(0.1f);
+    const Particle& p = ps.particles().front();
+    EXPECT_NEAR(p.velocity.y, 4.0f - 1.0f, 1e-4f);
+    EXPECT_NEAR(p.position.y, 0.3f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::fx
