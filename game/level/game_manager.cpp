@@ -177,11 +177,14 @@ void GameManager::Reset_Pref_TapToPlayer() {
 void GameManager::ShowBanner() { facade(engine()).ShowBanner("0"); }
 
 void GameManager::ShowInters() {
+    // The facade outlives the level: its listeners hold this manager weakly, so a report that
+    // arrives after the scene is gone does nothing.
+    const VelaSDK::Action close = VelaSDK::actionOn(*this, &GameManager::OnIntersititalClose);
     VelaSDK::AdStatusActions actions;
-    actions.onLoadFailed = [this] { OnIntersititalClose(); };
-    actions.onAdShowFailed = [this] { OnIntersititalClose(); };
-    actions.OnAdClosed = [this] { OnIntersititalClose(); };
-    facade(engine()).ShowInters([this] { OnIntersititalClose(); }, actions);
+    actions.onLoadFailed = close;
+    actions.onAdShowFailed = close;
+    actions.OnAdClosed = close;
+    facade(engine()).ShowInters(close, actions);
 }
 
 void GameManager::ShowInters_GameEnd() {

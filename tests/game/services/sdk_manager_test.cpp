@@ -6,6 +6,7 @@
 
 #include "engine/core/type_registry.h"
 #include "facade_fixture.h"
+#include "game/level/game_manager.h"
 #include "game/services/channel_setting.h"
 #include "game/services/native_callback_receiver.h"
 #include "game/services/sdk_interface_android.h"
@@ -471,6 +472,16 @@ TEST_F(ForwardTest, ActionBoundToARemovedComponentDoesNothing) {
     EXPECT_EQ(listener.closes, 1);
     engine.DestroyImmediate(object);
     sdk->closeCode("106");  // the shop is gone: nothing runs, nothing breaks
+}
+
+TEST_F(ForwardTest, InterstitialReportAfterTheLevelIsGoneDoesNotReachItsManager) {
+    engine::SceneObject& level = engine.CreateObject("GameManager");
+    level.AddComponent<GameManager>().ShowInters();
+    engine.DestroyImmediate(level);
+    engine.step(0.02f);     // its memory is released at the end of a frame
+    sdk->closeCode("106");  // the manager is gone: nothing runs, nothing breaks
+    sdk->report(AdParams::AD_TYPE_INTERSTITIAL, AdParams::AD_CLOSE);
+    EXPECT_TRUE(engine.FindByTypeName("GameManager").empty());
 }
 
 // --- The no-ad back-end ------------------------------------------------------------------------------
