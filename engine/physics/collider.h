@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "engine/core/axis.h"
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
 
@@ -22,13 +23,6 @@ class PhysicsImpl;
 class RigidBody;
 
 enum class ColliderShapeKind { Box, Sphere, Capsule };
-enum class Axis { X, Y, Z };
-template <>
-struct EnumNames<Axis> {
-    static constexpr bool defined = true;
-    static constexpr std::array<std::string_view, 3> names{"X", "Y", "Z"};
-};
-
 // A collider's shape in its object's local space (before the object's scale).
 struct ColliderShape {
     ColliderShapeKind kind = ColliderShapeKind::Box;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/axis.h"
 #include "engine/core/handle.h"
 #include "engine/core/service.h"
 #include "engine/tween/ease.h"
@@ -22,8 +23,6 @@ namespace engine {
 
 class Engine;
 class Transform;
-
-enum class Axis { X, Y, Z };
 
 class TweenService final : public Service {
 public:
