@@ -1,15 +1,29 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/combat/enemy_ragdoll.h"
+#include "game/combat/enemy_shielded.h"
+#include "game/level/box_obsticle.h"
+#include "game/level/door_obsticle.h"
+#include "game/level/fire_obsticle.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/load_levels.h"
 #include "game/level/obsticles.h"
+#include "game/level/pattern_unlocker_manager.h"
 #include "game/level/platform_manager.h"
 #include "game/level/player_controller.h"
+#include "game/level/trap.h"
+#include "game/level/trap_obsticle.h"
 #include "game/platform/daily_reward.h"
 #include "game/services/native_callback_receiver.h"
 #include "game/services/sdk_manager.h"
+#include "game/spells/detect_enemy.h"
+#include "game/spells/example_gesture_handler.h"
+#include "game/spells/obj_destoryer.h"
+#include "game/spells/pattern_extension.h"
+#include "game/spells/shoot_controller.h"
+#include "game/spells/vfx_core.h"
 
 namespace game {
 
@@ -24,6 +38,20 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<LoadLevels>("LoadLevels");
     registry.add<MainMenu>("MainMenu");
     registry.add<obsticles>("obsticles");
+    registry.add<BoxObsticle>("BoxObsticle");
+    registry.add<DoorObsticle>("DoorObsticle");
+    registry.add<FireObsticle>("FireObsticle");
+    registry.add<Trap>("Trap");
+    registry.add<TrapObsticle>("TrapObsticle");
+    registry.add<PatternUnlockerManager>("PatternUnlockerManager");
+    registry.add<ExampleGestureHandler>("ExampleGestureHandler");
+    registry.add<PatternExtension>("PatternExtension");
+    registry.add<shootController>("shootController");
+    registry.add<vfx_core>("vfx_core");
+    registry.add<DetectEnemy>("DetectEnemy");
+    registry.add<objDestoryer>("objDestoryer");
+    registry.add<EnemyShielded>("EnemyShielded");
+    registry.add<EnemyRagdoll>("EnemyRagdoll");
     registry.add<DailyReward>("DailyReward");
 }
 
@@ -33,6 +61,8 @@ namespace game {
 
 void resetProcessState() {
     GameManager::ResetStatics();
+    ExampleGestureHandler::ResetStatics();
+    PatternExtension::ResetStatics();
     VelaSDK::SDKManager::ResetForTests();
     VelaSDK::NativeCallbackReceiver::ResetForTests();
 }

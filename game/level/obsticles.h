@@ -3,16 +3,16 @@
 // impulse; it reports itself to its platform when pushed and when it falls out of the level.
 
 #include "engine/core/engine.h"
+#include "game/combat/health_system.h"
 
 class platformManager;
-class HealthSystem;
 
 class obsticles : public engine::Component {
 public:
     static void describe(engine::TypeBuilder<obsticles>& t);
 
     bool applyDebugForce = false;
-    engine::Ref<engine::Component> system;  // the obstacle's health record; not read here
+    HealthSystem system;  // the obstacle's health record; not read here
 
     void ApplyRandomForce();
 
