@@ -270,6 +270,20 @@ TEST_F(Selector, HandsFollowTheHeldPointerAndReturnWhenItIsLetGo) {
     test::expectNear(originalHands->transform().localPosition, glm::vec3(0.5f, 0, 0), 1e-5f);
 }
 
+// Only None .. Move have a cool-down and a rate; any other value is refused, not read out of range.
+TEST_F(Selector, ValueWithoutACoolDownSlotIsRefused) {
+    for (auto value : {SpellType::Custom, static_cast<SpellType>(-1), static_cast<SpellType>(40)}) {
+        accept(value);
+        EXPECT_EQ(selector->ActiveSpell, SpellType::None);
+    }
+    for (const char* text :
+         {"PatternExtension: the spell 6 cannot be selected", "PatternExtension: the spell -1 cannot be selected",
+          "PatternExtension: the spell 40 cannot be selected"})
+        EXPECT_TRUE(log->contains(text, engine::LogLevel::Error)) << text;
+    frames(10);
+    EXPECT_TRUE(released.empty());
+}
+
 TEST_F(Selector, DisabledSelectorHearsNoFigure) {
     selector->setEnabled(false);
     accept(SpellType::Fire);
