@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,32 @@
 namespace engine {
 
 namespace {
+
+// Sound libraries print their own lines to stderr while they probe for a device (eight of them
+// where there is no sound card); the one line the service logs says what matters.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+bool openDevice() {
+    QuietStderr quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+}
 
 struct ClipData {
     std::vector<uint8_t> wav;  // the whole RIFF file
@@ -124,7 +152,7 @@ struct AudioService::Impl {
 
 AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_unique<Impl>()) {
     if (engine.config().headless) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!openDevice()) {
         engine.log().info(std::string("Audio: no audio device (") + SDL_GetError() + "), the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
