@@ -2,27 +2,68 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 
+#include "app/debug_overlay.h"
 #include "app/runner/runner.h"
+#include "app/runner/script_player.h"
+#include "app/session.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
-#include "game/game_types.h"
 
 namespace app {
 
 namespace {
 
-int headlessInstead(const WindowOptions& options) {
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A display to open a window on; a video driver the user chose is taken at its word.
+bool displayPresent() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"); }
+
+// Drivers that open windows no one can see.
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
+// The headless stand-in for the window, as `make play` runs it: Level 1 with the demo script
+// unless a scene or a script was asked for, with the trace and a summary.
+int headlessDemo(const WindowOptions& options, const std::string& why) {
     RunOptions run;
     run.session = options.session;
     run.session.headless = true;
-    run.scene = options.scene;
-    run.seconds = 10.0;
+    run.seconds = kDemoSeconds;
+    run.trace = "-";
+    run.console = options.console;
+    if (options.scene.empty() && options.scriptFile.empty()) {
+        run.scene = "Level 1";
+        const auto assets = options.session.assets.empty() ? findAssets() : options.session.assets;
+        run.scriptFile = (assets / "demo.script").string();
+        std::cout << why << ": running the headless demo of Level 1 (set DISPLAY to open the window)." << std::endl;
+    } else {
+        run.scene = options.scene;
+        run.scriptFile = options.scriptFile;
+        std::cout << why << ": running " << (options.scene.empty() ? "the first scene" : options.scene)
+                  << " headless for 24 s (set DISPLAY to open the window)." << std::endl;
+    }
     return app::run(run, std::cout, std::cerr).exitCode;
+}
+
+std::unique_ptr<engine::render::Window> openWindow(const WindowOptions& options, std::string& error) {
+    engine::render::WindowDef def;
+    def.width = options.width;
+    def.height = options.height;
+    def.vsync = options.screenshot.empty();
+    def.visible = options.screenshot.empty() || displayPresent();
+    return engine::render::Window::open(def, error);
 }
 
 }  // namespace
@@ -36,25 +77,43 @@ int playWindow(const WindowOptions& options) {
             return 2;
         }
     }
-    registerAllTypes();
-    installScriptHandlers();
-    game::resetProcessState();
-    engine::render::WindowDef def;
-    def.width = options.width;
-    def.height = options.height;
-    def.vsync = options.screenshot.empty();
+    const bool screenshot = !options.screenshot.empty();
+    if (!displayPresent()) {
+        if (!screenshot) return headlessDemo(options, "No display found");
+        // A screenshot needs no display: render into an offscreen surface.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
     std::string error;
-    auto window = engine::render::Window::open(def, error);
+    auto window = openWindow(options, error);
+    if (!window && screenshot && displayPresent()) {
+        std::string offscreenError;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        window = openWindow(options, offscreenError);
+        if (!window) error += "; offscreen: " + offscreenError;
+    }
     if (!window) {
-        std::cerr << "spellwalk play: cannot open a window (" << error << "); running the scene headless instead\n";
-        return headlessInstead(options);
+        if (screenshot) {
+            std::cerr << "spellwalk play: cannot open a window (" << error << "); " << options.screenshot
+                      << " was not written\n";
+            return 1;
+        }
+        return headlessDemo(options, "Cannot open a window (" + error + ")");
+    }
+    if (!screenshot && invisibleDriver()) {
+        window.reset();
+        return headlessDemo(options,
+                            std::string("No display found (video driver ") + SDL_GetCurrentVideoDriver() + ")");
     }
 
-    SessionOptions session = options.session;
-    session.headless = false;
-    engine::Engine engine(engineConfig(session));
-    engine.log().addSink(std::make_shared<engine::ConsoleSink>(true));
-    installServices(engine, options.session);
+    SessionOptions sessionOptions = options.session;
+    sessionOptions.headless = false;
+    if (sessionOptions.profile.empty()) sessionOptions.profile = defaultProfileDir();
+    auto session = Session::start(sessionOptions, {std::make_shared<ConsoleLog>(options.console)}, error);
+    if (!session) {
+        std::cerr << "spellwalk play: " << error << '\n';
+        return 2;
+    }
+    engine::Engine& engine = session->engine();
     auto input = std::make_shared<engine::input::SdlInputSource>(window->width(), window->height());
     engine::input::Input::install(engine).setSource(input);
     auto* renderer = engine::render::Renderer::install(engine, *window);
@@ -62,51 +121,54 @@ int playWindow(const WindowOptions& options) {
         std::cerr << "spellwalk play: the renderer could not start\n";
         return 2;
     }
-    const std::string scene = options.scene.empty() ? engine.sceneName(0) : options.scene;
-    if (!engine.LoadSceneNow(scene)) {
-        std::cerr << "spellwalk play: the scene \"" << scene << "\" could not be loaded\n";
+    if (!session->loadScene(options.scene, error)) {
+        std::cerr << "spellwalk play: " << error << '\n';
         return 2;
     }
+    DebugOverlay overlay(engine);
+    if (options.debugOverlay) overlay.toggle();
+    ScriptPlayer player(std::move(script), std::cerr);
 
     // Fixed engine steps of 1/60 s under a render loop at the display's rate.
     constexpr double kStep = 1.0 / 60.0;
     double pending = 0.0;
-    uint64_t last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool overlayKeyDown = false;
+    bool shotWritten = false;
     int exitCode = 0;
-    size_t nextCommand = 0;
-    bool quit = false;
-    while (!quit && window->pollEvents(input.get())) {
+    while (!player.quitRequested() && window->pollEvents(input.get())) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        // A screenshot run steps exactly, whatever the machine's speed.
-        pending += options.screenshot.empty() ? std::min(0.25, static_cast<double>(now - last) / ticks) : kStep;
+        const double frameSeconds = static_cast<double>(now - last) / ticks;
         last = now;
+        // F3 shows and hides the debug overlay (on the key's press, not while it is held).
+        const bool f3 = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_F3] != 0;
+        if (f3 && !overlayKeyDown) overlay.toggle();
+        overlayKeyDown = f3;
+        // A screenshot run steps exactly, whatever the machine's speed.
+        pending += screenshot ? kStep : std::min(0.25, frameSeconds);
         int steps = 0;
-        while (pending >= kStep && steps < 4 && !quit) {
-            while (nextCommand < script.commands.size() &&
-                   script.commands[nextCommand].at <= engine.time().unscaledTime + 1e-9) {
-                const ScriptCommand& cmd = script.commands[nextCommand++];
-                std::string why;
-                if (!executeCommand(engine, cmd, quit, why)) {
-                    std::cerr << script.file << ":" << cmd.line << ": " << why << '\n';
-                    exitCode = 1;
-                }
-            }
+        while (pending >= kStep && steps < 4) {
+            player.runDue(engine, engine.time().unscaledTime);
+            if (player.quitRequested()) break;
             if (auto* cam = engine::Camera::main(engine))
                 renderer->setViewProjection(cam->projectionMatrix() * cam->viewMatrix());
+            overlay.update(frameSeconds);
             engine.step(static_cast<float>(kStep));
             pending -= kStep;
             ++steps;
         }
         if (steps == 4) pending = 0.0;
-        if (!options.screenshot.empty() && engine.time().unscaledTime + 1e-9 >= options.screenshotAt) {
-            if (!renderer->saveScreenshot(options.screenshot)) {
-                std::cerr << "spellwalk play: could not write " << options.screenshot << '\n';
-                exitCode = 1;
-            }
+        if (screenshot && engine.time().unscaledTime + 1e-9 >= options.screenshotAt) {
+            shotWritten = renderer->saveScreenshot(options.screenshot);
             break;
         }
         window->present();
+    }
+    if (player.commandsFailed() > 0) exitCode = 1;
+    if (screenshot && !shotWritten) {
+        std::cerr << "spellwalk play: " << options.screenshot << " was not written\n";
+        exitCode = 1;
     }
     engine.shutdown();
     return exitCode;

@@ -3,21 +3,28 @@
 
 #include <string>
 
+#include "app/console_log.h"
 #include "app/setup.h"
 
 namespace app {
 
 struct WindowOptions {
-    SessionOptions session;
+    SessionOptions session;  // an empty profile is the player's data folder
     std::string scene;
     int width = 1280;
     int height = 720;
     std::string scriptFile;  // runner script carried out as the game plays
     std::string screenshot;  // PNG to write, then quit
     double screenshotAt = 1.0;
+    bool debugOverlay = false;  // shown from the start
+    ConsoleLevel console = ConsoleLevel::Info;
 };
 
-// Opens the window and plays until it is closed; returns the process exit code.
+// The headless demo that stands in for the window where there is no display.
+inline constexpr double kDemoSeconds = 24.0;
+
+// Opens the window and plays until it is closed; returns the process exit code. Without a
+// display it says so and runs the headless demo instead, or, for a screenshot, renders offscreen.
 int playWindow(const WindowOptions& options);
 
 }  // namespace app

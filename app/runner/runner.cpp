@@ -1,18 +1,15 @@
 #include "app/runner/runner.h"
 
 #include <cmath>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <sstream>
 
-#include "game/game_types.h"
+#include "app/option_values.h"
+#include "app/runner/script_player.h"
+#include "app/session.h"
 
 namespace app {
-
-ScriptHandlers& scriptHandlers() {
-    static ScriptHandlers handlers;
-    return handlers;
-}
 
 namespace {
 
@@ -28,69 +25,20 @@ public:
 
 }  // namespace
 
-bool executeCommand(engine::Engine& engine, const ScriptCommand& cmd, bool& quit, std::string& error) {
-    auto& h = scriptHandlers();
-    const auto missing = [&](const char* what) {
-        error = std::string(what) + " is not available in this build";
-        return false;
-    };
-    switch (cmd.verb) {
-        case Verb::Quit:
-            quit = true;
-            return true;
-        case Verb::Pref:
-            engine.prefs().SetInt(cmd.args[0], std::stoi(cmd.args[1]));
-            return true;
-        case Verb::Print: {
-            Target t;
-            if (!resolveTarget(engine, cmd.args[0], t, error)) return false;
-            engine.log().runner(cmd.args[0] + " = " + readTarget(engine, t));
-            return true;
-        }
-        case Verb::Set: {
-            Target t;
-            if (!resolveTarget(engine, cmd.args[0], t, error)) return false;
-            return writeTarget(engine, t, cmd.args[1], error);
-        }
-        case Verb::Call: {
-            engine::SceneObject* o = engine.Find(cmd.args[0], true);
-            if (!o) return error = "no object '" + cmd.args[0] + "'", false;
-            const std::string text = cmd.args.size() > 2 ? cmd.args[2] : std::string{};
-            for (const auto& c : o->components())
-                if (c->CallOperation(cmd.args[1], text)) return true;
-            return error = "no component of '" + cmd.args[0] + "' has an operation '" + cmd.args[1] + "'", false;
-        }
-        case Verb::Click: {
-            if (!h.click) return missing("clicking");
-            Target t;
-            if (!resolveTarget(engine, cmd.args[0], t, error)) return false;
-            engine::SceneObject* o = heldObject(t);
-            if (!o) return error = cmd.args[0] + " holds no object", false;
-            return h.click(engine, *o, heldComponent(t), error);
-        }
-        case Verb::Pointer:
-            if (!h.pointer) return missing("pointer input");
-            return h.pointer(engine, cmd.args[0], std::stof(cmd.args[1]), std::stof(cmd.args[2]), error);
-        case Verb::Key:
-            if (!h.key) return missing("key input");
-            return h.key(engine, cmd.args[0], error);
-        case Verb::Draw:
-            if (!h.draw) return missing("drawing figures");
-            return h.draw(engine, cmd.args[0], error);
-        case Verb::DrawFile:
-            if (!h.drawFile) return missing("drawing figure files");
-            return h.drawFile(engine, cmd.args[0], error);
-        case Verb::Native:
-            if (!h.native) return missing("native reports");
-            return h.native(engine, cmd.args[0], error);
-    }
-    return error = "unknown verb", false;
-}
-
 bool prepare(const RunOptions& options, Script& script, std::string& error) {
-    if (!(options.dt > 0.0) || options.dt > 1.0) return error = "--dt must be in (0, 1] seconds", false;
-    if (options.seconds && !(*options.seconds >= 0.0)) return error = "--seconds must not be negative", false;
-    if (options.frames && *options.frames < 0) return error = "--frames must not be negative", false;
+    if (!(options.dt >= kMinFrameTime && options.dt <= kMaxFrameTime))
+        return error = "--dt must be from 0.0001 to 1 seconds", false;
+    if (options.seconds && !(*options.seconds >= 0.0 && *options.seconds <= kMaxRunSeconds))
+        return error = "--seconds must be from 0 to 100000", false;
+    if (options.frames && (*options.frames < 0 || *options.frames > kMaxRunFrames))
+        return error = "--frames must be from 0 to 100000000", false;
+    const double seconds = options.seconds.value_or(options.frames ? kMaxRunSeconds : 10.0);
+    double planned = std::ceil(seconds / options.dt);
+    if (options.frames) planned = std::min(planned, static_cast<double>(*options.frames));
+    if (planned > static_cast<double>(kMaxRunFrames))
+        return error = "the run would take more than 100000000 frames; raise --dt or lower --seconds", false;
+    for (const auto& [key, value] : options.prefs)
+        if (key.empty() || !isUtf8(key)) return error = "--pref: a settings key must be non-empty UTF-8 text", false;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) return false;
     return true;
 }
@@ -99,37 +47,31 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     RunResult result;
     Script script;
     std::string error;
-    if (!prepare(options, script, error)) {
-        messages << "spellwalk run: " << error << '\n';
+    auto cannotStart = [&](const std::string& why) {
+        messages << "spellwalk run: " << why << '\n';
         result.exitCode = 2;
         return result;
-    }
-    registerAllTypes();
-    installScriptHandlers();
-    game::resetProcessState();
-    SessionOptions session = options.session;
-    session.headless = true;
-    const engine::EngineConfig config = engineConfig(session);
-    engine::Engine engine(config);
+    };
+    if (!prepare(options, script, error)) return cannotStart(error);
 
     auto counter = std::make_shared<CountingSink>();
-    engine.log().addSink(counter);
-    std::shared_ptr<engine::LogSink> trace;
+    std::vector<std::shared_ptr<engine::LogSink>> sinks{counter};
     if (options.trace == "-") {
-        trace = std::make_shared<engine::StreamSink>(traceOut);
-    } else if (!options.trace.empty()) {
-        auto file = std::make_shared<engine::FileSink>(options.trace);
-        if (!file->isOpen()) {
-            messages << "spellwalk run: cannot write the trace file " << options.trace << '\n';
-            result.exitCode = 2;
-            return result;
+        sinks.push_back(std::make_shared<engine::StreamSink>(traceOut));
+    } else {
+        if (!options.trace.empty()) {
+            // A trace file holds this run only: emptied first, then written line by line.
+            if (!std::ofstream(options.trace, std::ios::trunc))
+                return cannotStart("cannot write the trace file " + options.trace);
+            sinks.push_back(std::make_shared<engine::FileSink>(options.trace));
         }
-        trace = file;
+        sinks.push_back(std::make_shared<ConsoleLog>(options.console));
     }
-    if (trace) engine.log().addSink(trace);
-    if (options.trace != "-") engine.log().addSink(std::make_shared<engine::ConsoleSink>(false));
-
-    installServices(engine, options.session);
+    SessionOptions sessionOptions = options.session;
+    sessionOptions.headless = true;
+    auto session = Session::start(sessionOptions, sinks, error);
+    if (!session) return cannotStart(error);
+    engine::Engine& engine = session->engine();
     for (const auto& [k, v] : options.prefs) engine.prefs().SetInt(k, v);
 
     auto loadedToken = engine.sceneLoaded.subscribe([&](const std::string& name, int index) {
@@ -137,42 +79,28 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     });
     (void)loadedToken;
 
-    const std::string scene = options.scene.empty() ? engine.sceneName(0) : options.scene;
-    if (scene.empty() || engine.sceneIndex(scene) < 0) {
-        messages << "spellwalk run: no scene \"" << scene << "\" in the build list of " << config.assetsDir.string()
-                 << '\n';
-        result.exitCode = 2;
-        return result;
-    }
-    if (!engine.LoadSceneNow(scene)) {
-        messages << "spellwalk run: the scene \"" << scene << "\" could not be loaded\n";
-        result.exitCode = 2;
-        return result;
-    }
+    const std::string scene = session->sceneToStart(options.scene);
+    if (!session->loadScene(options.scene, error)) return cannotStart(error);
 
-    const double seconds = options.seconds.value_or(options.frames ? 1e300 : 10.0);
+    const double seconds = options.seconds.value_or(options.frames ? kMaxRunSeconds : 10.0);
     const int64_t frames = options.frames.value_or(INT64_MAX);
-    size_t next = 0;
-    bool quit = false;
+    ScriptPlayer player(std::move(script), messages);
     double unscaled = 0.0;
-    while (!quit && result.frames < frames && unscaled + 1e-9 < seconds) {
+    while (result.frames < frames && unscaled + 1e-9 < seconds) {
         // Commands due by the start of this frame run before its input is sampled.
-        while (next < script.commands.size() && script.commands[next].at <= unscaled + 1e-9 && !quit) {
-            const ScriptCommand& cmd = script.commands[next++];
-            engine.log().runner("script " + cmd.text);
-            ++result.commandsRun;
-            std::string why;
-            if (!executeCommand(engine, cmd, quit, why)) {
-                ++result.commandsFailed;
-                engine.log().runner("script " + script.file + ":" + std::to_string(cmd.line) + " failed: " + why);
-                messages << script.file << ":" << cmd.line << ": " << why << '\n';
-            }
-        }
-        if (quit) break;
+        player.runDue(engine, unscaled);
+        if (player.quitRequested()) break;
         engine.step(static_cast<float>(options.dt));
         ++result.frames;
         unscaled += options.dt;
     }
+    // Commands due at the very end still run; later ones are reported, not dropped silently.
+    player.runDue(engine, unscaled);
+    player.reportUnreached(engine, unscaled);
+    result.commandsRun = player.commandsRun();
+    result.commandsFailed = player.commandsFailed();
+    result.commandsUnreached = player.quitRequested() ? 0 : static_cast<int>(player.commandsLeft());
+
     result.gameTime = engine.time().time;
     result.finalScene = engine.activeSceneName();
     const size_t objects = engine.objectCount();
@@ -191,7 +119,9 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
             << " s unscaled\n"
             << "  objects:  " << objects << " in the scene at the end\n"
             << "  log:      " << result.infoLines << " information lines, " << result.errorLines << " errors\n"
-            << "  script:   " << result.commandsRun << " commands, " << result.commandsFailed << " failed\n";
+            << "  script:   " << result.commandsRun << " commands, " << result.commandsFailed << " failed";
+        if (result.commandsUnreached > 0) out << ", " << result.commandsUnreached << " after the end of the run";
+        out << '\n';
     }
     return result;
 }

@@ -1,60 +1,13 @@
 #include "app/runner/script.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
+#include "app/option_values.h"
+
 namespace app {
-
-namespace {
-
-struct VerbRule {
-    Verb verb;
-    size_t minArgs;
-    size_t maxArgs;
-    const char* usage;
-};
-
-const std::map<std::string, VerbRule>& verbs() {
-    static const std::map<std::string, VerbRule> table{
-        {"pointer", {Verb::Pointer, 3, 3, "pointer down|move|up X Y"}},
-        {"click", {Verb::Click, 1, 1, "click TARGET"}},
-        {"key", {Verb::Key, 1, 1, "key space|escape|home"}},
-        {"draw", {Verb::Draw, 1, 1, "draw PATTERN_ID"}},
-        {"draw-file", {Verb::DrawFile, 1, 1, "draw-file PATH"}},
-        {"set", {Verb::Set, 2, 2, "set TARGET VALUE"}},
-        {"print", {Verb::Print, 1, 1, "print TARGET"}},
-        {"pref", {Verb::Pref, 2, 2, "pref KEY VALUE"}},
-        {"native", {Verb::Native, 1, 1, "native JSON_TEXT"}},
-        {"call", {Verb::Call, 2, 3, "call OBJECT OPERATION [TEXT]"}},
-        {"quit", {Verb::Quit, 0, 0, "quit"}},
-    };
-    return table;
-}
-
-bool parseNumber(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
-}
-
-bool isInt32(const std::string& s) {
-    long long v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= INT32_MIN && v <= INT32_MAX;
-}
-
-}  // namespace
-
-const char* verbName(Verb v) {
-    for (const auto& [name, rule] : verbs())
-        if (rule.verb == v) return name.c_str();
-    return "?";
-}
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
     words.clear();
@@ -99,6 +52,8 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Names and values end up in JSON (the trace, the settings store), which holds UTF-8 only.
+        if (!isUtf8(line)) return fail("the line is not UTF-8 text");
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         std::vector<std::string> words;
@@ -108,40 +63,16 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
         ScriptCommand cmd;
         cmd.line = number;
         cmd.text = line.substr(first);
-        if (!parseNumber(words[0], cmd.at) || cmd.at < 0) return fail("'" + words[0] + "' is not a time in seconds");
-        auto v = verbs().find(words[1]);
-        if (v == verbs().end()) return fail("unknown verb '" + words[1] + "'");
-        const VerbRule& rule = v->second;
-        cmd.verb = rule.verb;
+        const auto at = parseDecimal(words[0], 0.0, 1e9);
+        if (!at) return fail("'" + words[0] + "' is not a time in seconds");
+        cmd.at = *at;
+        cmd.verb = findVerb(words[1]);
+        if (!cmd.verb) return fail("unknown verb '" + words[1] + "'");
         cmd.args.assign(words.begin() + 2, words.end());
-        if (cmd.args.size() < rule.minArgs || cmd.args.size() > rule.maxArgs)
-            return fail("usage: " + std::string(rule.usage));
-        switch (cmd.verb) {
-            case Verb::Pointer: {
-                const auto& a = cmd.args[0];
-                if (a != "down" && a != "move" && a != "up") return fail("usage: " + std::string(rule.usage));
-                double x, y;
-                if (!parseNumber(cmd.args[1], x) || !parseNumber(cmd.args[2], y))
-                    return fail("pointer coordinates must be numbers");
-                break;
-            }
-            case Verb::Key: {
-                const auto& k = cmd.args[0];
-                if (k != "space" && k != "escape" && k != "home") return fail("unknown key '" + k + "'");
-                break;
-            }
-            case Verb::Pref:
-                if (cmd.args[0].empty()) return fail("empty settings key");
-                if (!isInt32(cmd.args[1])) return fail("'" + cmd.args[1] + "' is not a 32-bit integer");
-                break;
-            case Verb::Set:
-            case Verb::Print:
-            case Verb::Click:
-                if (cmd.args[0].empty()) return fail("empty target");
-                break;
-            default:
-                break;
-        }
+        if (cmd.args.size() < cmd.verb->minArgs || cmd.args.size() > cmd.verb->maxArgs)
+            return fail("usage: " + std::string(cmd.verb->usage));
+        if (cmd.verb->check)
+            if (std::string refused = cmd.verb->check(cmd.args); !refused.empty()) return fail(refused);
         out.commands.push_back(std::move(cmd));
     }
     std::stable_sort(out.commands.begin(), out.commands.end(),
@@ -150,13 +81,16 @@ bool parseScript(const std::string& file, const std::string& text, Script& out, 
 }
 
 bool loadScript(const std::string& file, Script& out, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return error = file + ": no such script file", false;
+    // A directory or a device opens as a stream and reads as nothing: a run without its commands.
+    if (!std::filesystem::is_regular_file(status)) return error = file + ": the script is not a regular file", false;
     std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the script";
-        return false;
-    }
+    if (!in) return error = file + ": cannot read the script", false;
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return error = file + ": cannot read the script", false;
     return parseScript(file, ss.str(), out, error);
 }
 

@@ -1,6 +1,6 @@
 #include "app/runner/target.h"
 
-#include <charconv>
+#include "app/option_values.h"
 
 namespace app {
 
@@ -34,58 +34,89 @@ bool fieldOf(engine::Component& c, const std::string& name, Target& out, std::st
     return true;
 }
 
+void holdComponent(engine::Component& c, Target& out) {
+    out.component = &c;
+    out.object = &c.object();
+}
+
+// "/Path", "/Path:active", "/Path:Type", "/Path:Type.field".
+bool resolvePath(engine::Engine& engine, const std::string& text, Target& out, std::string& error) {
+    const size_t colon = text.find(':');
+    const std::string path = text.substr(0, colon);
+    engine::SceneObject* o = engine.Find(path, true);
+    if (!o) return error = "no object '" + path + "'", false;
+    out.object = o;
+    if (colon == std::string::npos) return true;
+    const std::string rest = text.substr(colon + 1);
+    if (rest == "active" || rest == "name") {
+        out.property = rest;
+        return true;
+    }
+    const size_t dot = rest.find('.');
+    const std::string typeName = rest.substr(0, dot);
+    const engine::TypeInfo* type = engine.types().find(typeName);
+    if (!type) return error = "unknown component type '" + typeName + "'", false;
+    for (const auto& c : o->components()) {
+        if (!c->typeInfo() || !c->typeInfo()->is(*type)) continue;
+        if (dot == std::string::npos) return holdComponent(*c, out), true;
+        return fieldOf(*c, rest.substr(dot + 1), out, error);
+    }
+    return error = "no " + typeName + " on '" + path + "'", false;
+}
+
 }  // namespace
 
 bool resolveTarget(engine::Engine& engine, const std::string& text, Target& out, std::string& error) {
     out = Target{};
     if (text.empty()) return error = "empty target", false;
-    if (text.front() == '/') {
-        const size_t colon = text.find(':');
-        const std::string path = text.substr(0, colon);
-        engine::SceneObject* o = engine.Find(path, true);
-        if (!o) return error = "no object '" + path + "'", false;
-        out.object = o;
-        if (colon == std::string::npos) return true;
-        const std::string rest = text.substr(colon + 1);
-        if (rest == "active" || rest == "name") {
-            out.property = rest;
-            return true;
-        }
-        const size_t dot = rest.find('.');
-        if (dot == std::string::npos)
-            return error = "expected ':active', ':name' or ':Type.field' after the path", false;
-        const std::string typeName = rest.substr(0, dot);
-        const engine::TypeInfo* type = engine.types().find(typeName);
-        if (!type) return error = "unknown component type '" + typeName + "'", false;
-        for (const auto& c : o->components())
-            if (c->typeInfo() && c->typeInfo()->is(*type)) return fieldOf(*c, rest.substr(dot + 1), out, error);
-        return error = "no " + typeName + " on '" + path + "'", false;
-    }
+    if (text.front() == '/') return resolvePath(engine, text, out, error);
+
     const size_t dot = text.find('.');
-    if (dot == std::string::npos) return error = "expected Type.field, Type#k.field or an object path", false;
     std::string typeName = text.substr(0, dot);
-    int k = 0;
-    if (const size_t hash = typeName.find('#'); hash != std::string::npos) {
-        const std::string num = typeName.substr(hash + 1);
-        auto r = std::from_chars(num.data(), num.data() + num.size(), k);
-        if (r.ec != std::errc() || r.ptr != num.data() + num.size() || k < 0)
-            return error = "'" + num + "' is not a component index", false;
-        typeName = typeName.substr(0, hash);
+    int64_t k = 0;
+    const size_t hash = typeName.find('#');
+    if (hash != std::string::npos) {
+        const auto index = parseWholeNumber(std::string_view(typeName).substr(hash + 1), 0, INT32_MAX);
+        if (!index) return error = "'" + typeName.substr(hash + 1) + "' is not a component index", false;
+        k = *index;
+        typeName.resize(hash);
     }
-    if (!engine.types().find(typeName)) return error = "unknown component type '" + typeName + "'", false;
+    if (!engine.types().find(typeName)) {
+        // Not a type: a bare word is an object's name ("call OSEvent ...").
+        if (hash == std::string::npos) {
+            if (engine::SceneObject* o = engine.Find(text, true)) {
+                out.object = o;
+                return true;
+            }
+            if (dot == std::string::npos)
+                return error = "no object '" + text + "' nor a component type of that name", false;
+        }
+        return error = "unknown component type '" + typeName + "'", false;
+    }
     const auto all = engine.FindByTypeName(typeName);
     if (static_cast<size_t>(k) >= all.size())
         return error = "no " + typeName + " #" + std::to_string(k) + " in the scene (" + std::to_string(all.size()) +
                        " found)",
                false;
-    return fieldOf(*all[static_cast<size_t>(k)], text.substr(dot + 1), out, error);
+    engine::Component& c = *all[static_cast<size_t>(k)];
+    if (dot == std::string::npos) return holdComponent(c, out), true;
+    return fieldOf(c, text.substr(dot + 1), out, error);
 }
 
+namespace {
+
+// Text that is not UTF-8 (a name set from a file) is printed with replacement characters rather
+// than failing the whole run.
+std::string dumpJson(const engine::json& j) { return j.dump(-1, ' ', false, engine::json::error_handler_t::replace); }
+
+}  // namespace
+
 std::string readTarget(engine::Engine& engine, const Target& t) {
-    if (t.field) return t.field->info.write(t.field->castConst(*t.component), liveFieldContext(engine)).dump();
+    if (t.field) return dumpJson(t.field->info.write(t.field->castConst(*t.component), liveFieldContext(engine)));
     if (t.property == "active") return t.object->activeSelf() ? "true" : "false";
-    if (t.property == "name") return engine::json(t.object->name()).dump();
-    return engine::json(t.object->path()).dump();
+    if (t.property == "name") return dumpJson(engine::json(t.object->name()));
+    if (t.component) return dumpJson(engine::json(t.object->path() + ":" + t.component->typeName()));
+    return dumpJson(engine::json(t.object->path()));
 }
 
 bool writeTarget(engine::Engine& engine, const Target& t, const std::string& value, std::string& error) {
@@ -113,6 +144,7 @@ bool writeTarget(engine::Engine& engine, const Target& t, const std::string& val
         t.object->setName(j.get<std::string>());
         return true;
     }
+    if (t.component) return error = "a component alone cannot be set; name one of its fields (Type.field)", false;
     return error = "an object path alone cannot be set; use PATH:active or PATH:Type.field", false;
 }
 
@@ -125,8 +157,9 @@ engine::SceneObject* heldObject(const Target& t) {
 }
 
 engine::Component* heldComponent(const Target& t) {
-    if (t.field && t.field->info.heldComponent) return t.field->info.heldComponent(t.field->castConst(*t.component));
-    return nullptr;
+    if (t.field)
+        return t.field->info.heldComponent ? t.field->info.heldComponent(t.field->castConst(*t.component)) : nullptr;
+    return t.component;
 }
 
 }  // namespace app

@@ -1,7 +1,12 @@
 #pragma once
-// Script targets: an object path ("/Player/Hands"), an object's property ("/Player/Hands:active"),
-// a component field by object path ("/Player:Walker.speed"), or a field of the first (or k-th)
-// component of a registered type in scene order ("GameManager.LevelStarted", "Enemy#2.health").
+// Script targets, the same forms for every verb that names something:
+//   /Player/Hands              an object by path
+//   /Player/Hands:active       an object's property (active, name)
+//   /Player:PathFollower       a component of that object, by type
+//   /Player:PathFollower.speed a field of that component
+//   GameManager, Button#2      the first (or k-th, from 0) component of a type in scene order
+//   GameManager.LevelStarted   a field of that component (Type#k.field likewise)
+//   OSEvent                    an object by name, when no component type has that name
 
 #include <string>
 
@@ -11,7 +16,7 @@ namespace app {
 
 struct Target {
     engine::SceneObject* object = nullptr;   // the object named, or the one owning the component
-    engine::Component* component = nullptr;  // for field targets
+    engine::Component* component = nullptr;  // for component and field targets
     const engine::ComponentField* field = nullptr;
     std::string property;  // "active" or "name" for object properties
 };
@@ -24,9 +29,10 @@ bool resolveTarget(engine::Engine& engine, const std::string& text, Target& out,
 // Writes a value (JSON text, or a bare word taken as a string) to a target.
 bool writeTarget(engine::Engine& engine, const Target& t, const std::string& value, std::string& error);
 
-// The object a target holds: the referenced object of a reference field, the object itself
-// otherwise (the runner's `click GameManager.btn_tapToPlay`).
+// The object a target holds: the referenced object of a reference field, the component's object
+// for a component, the object itself otherwise (the runner's `click GameManager.btn_tapToPlay`).
 [[nodiscard]] engine::SceneObject* heldObject(const Target& t);
+// The component a target holds: the component named, or the one a reference field holds.
 [[nodiscard]] engine::Component* heldComponent(const Target& t);
 
 // Reference resolution against the live scene, for writing reference fields.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ui/button.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,6 +20,8 @@ struct Door : engine::Component {
     int knocks = 0;
     float width = 1.0f;
     engine::Ref<engine::SceneObject> key;
+    engine::Ref<Door> partner;
+    engine::Ref<engine::ui::Button> bell;
     std::string lastReport;
     void Knock() { ++knocks; }
     void Report(std::string text) {
@@ -27,22 +30,27 @@ struct Door : engine::Component {
     }
 };
 
-// A small project on disk: two doors and a key, so targets have something to name.
+// A small project on disk: two doors, a key and a bell that knocks on the front door, so targets
+// have something to name.
 struct Project {
     test::TempDir temp{"spellwalk-runner"};
     const fs::path& dir = temp.path();
     Project() {
         temp.write("project.json", R"({"scenes": ["Hall"]})");
         temp.write("scenes/Hall.json", R"({"objects": [
-            {"name": "Front", "components": [{"type": "TestDoor", "key": "/Key"}]},
-            {"name": "Back", "components": [{"type": "TestDoor", "width": 2.5}]},
-            {"name": "Key"}, {"name": "OSEvent", "components": [{"type": "TestDoor"}]}]})");
+            {"name": "Front", "components": [{"type": "TestDoor", "key": "/Key", "bell": "/Bell"}]},
+            {"name": "Back", "components": [{"type": "TestDoor", "width": 2.5, "partner": "/Front"}]},
+            {"name": "Key"}, {"name": "OSEvent", "components": [{"type": "TestDoor"}]},
+            {"name": "Bell", "components": [{"type": "Button",
+              "onClick": [{"target": "/Front", "operation": "Knock"}]}]}]})");
         engine::TypeRegistry::global()
             .add<Door>("TestDoor")
             .field("open", &Door::open)
             .field("knocks", &Door::knocks)
             .field("width", &Door::width)
             .field("key", &Door::key)
+            .field("partner", &Door::partner)
+            .field("bell", &Door::bell)
             .op("Knock", &Door::Knock)
             .op("Report", &Door::Report);
     }
@@ -110,7 +118,15 @@ TEST(Runner, MalformedLinesStopTheRunBeforeItStarts) {
         {"-1 quit\n", ":1: '-1' is not a time in seconds"},
         {"0 pointer down 1\n", ":1: usage: pointer down|move|up X Y"},
         {"0 pointer press 1 2\n", ":1: usage: pointer down|move|up X Y"},
-        {"0 pointer down x 2\n", ":1: pointer coordinates must be numbers"},
+        {"0 pointer down x 2\n", ":1: pointer coordinates must be numbers from -100000 to 100000, got 'x'"},
+        // Beyond what a float holds: refused here rather than failing a conversion mid-run.
+        {"0 pointer down 1e300 5\n", ":1: pointer coordinates must be numbers from -100000 to 100000, got '1e300'"},
+        {"0 pointer move 4 3.5e38\n", ":1: pointer coordinates must be numbers from -100000 to 100000, got '3.5e38'"},
+        {"0 pointer up nan 5\n", ":1: pointer coordinates must be numbers from -100000 to 100000, got 'nan'"},
+        // The trace and the settings store are JSON, which holds UTF-8 only.
+        {"0 pref \xff 1\n", ":1: the line is not UTF-8 text"},
+        {"0 set /Key:name \"\xc3\"\n", ":1: the line is not UTF-8 text"},
+        {"0 call Front \"\"\n", ":1: empty operation name"},
         {"0 key enter\n", ":1: unknown key 'enter'"},
         {"0 pref Coins lots\n", ":1: 'lots' is not a 32-bit integer"},
         {"0 pref Coins 4294967296\n", ":1: '4294967296' is not a 32-bit integer"},
@@ -144,6 +160,10 @@ TEST(Runner, CommandsThatCannotBeCarriedOutFailTheRunButNotTheFrames) {
         {"0 print /Nowhere:active", "no object '/Nowhere'"},
         {"0 call Key Knock", "no component of 'Key' has an operation 'Knock'"},
         {"0 call Ghost Knock", "no object 'Ghost'"},
+        {"0 call TestDoor Ring", "TestDoor on '/Front' has no operation 'Ring'"},
+        {"0 set TestDoor true", "a component alone cannot be set; name one of its fields (Type.field)"},
+        {"0 click Key", "'/Key' has no button"},
+        {"0 click TestDoor#2.key", "TestDoor#2.key holds no object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -165,12 +185,121 @@ TEST(Runner, SameInputsGiveTheSameTrace) {
     EXPECT_TRUE(hasLine(a, "R TestDoor.knocks = 1"));
 }
 
-TEST(Runner, MissingSceneCannotStart) {
+TEST(Runner, EveryVerbTakesEveryTargetForm) {
     Project p;
-    app::RunOptions o;
-    o.session.assets = p.dir;
-    o.scene = "Level 99";
-    std::ostringstream t, m;
-    EXPECT_EQ(app::run(o, t, m).exitCode, 2);
-    EXPECT_NE(m.str().find("no scene \"Level 99\""), std::string::npos);
+    struct Case {
+        const char* line;
+        const char* knocked;  // the door that must have been knocked once
+    };
+    const std::vector<Case> cases = {
+        {"call Front Knock", "/Front"},
+        {"call /Back Knock", "/Back"},
+        {"call TestDoor Knock", "/Front"},
+        {"call TestDoor#1 Knock", "/Back"},
+        {"call /Back:TestDoor Knock", "/Back"},
+        {"call TestDoor#1.partner Knock", "/Front"},
+        {"click /Bell", "/Front"},
+        {"click Bell", "/Front"},
+        {"click Button", "/Front"},
+        {"click /Bell:Button", "/Front"},
+        {"click TestDoor.bell", "/Front"},
+        {"click TestDoor#0.bell", "/Front"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string trace, messages;
+        auto r = p.run("0 " + std::string(c.line) + "\n0.1 print " + c.knocked + ":TestDoor.knocks\n", trace, messages);
+        EXPECT_EQ(r.exitCode, 0) << messages;
+        EXPECT_TRUE(hasLine(trace, std::string("R ") + c.knocked + ":TestDoor.knocks = 1")) << trace;
+    }
+    std::string trace, messages;
+    p.run("0 print TestDoor#1\n0 print Bell\n", trace, messages);
+    EXPECT_TRUE(hasLine(trace, "R TestDoor#1 = \"/Back:TestDoor\"")) << trace;
+    EXPECT_TRUE(hasLine(trace, "R Bell = \"/Bell\"")) << trace;
+}
+
+TEST(Runner, TinyPointerCoordinatesAreCarriedOut) {
+    Project p;
+    std::string trace, messages;
+    EXPECT_EQ(p.run("0 pointer down 1e-50 5\n0.1 pointer up 1e-50 5\n", trace, messages).exitCode, 0) << messages;
+}
+
+TEST(Runner, CommandsDueAtTheEndRunAndLaterOnesAreReported) {
+    Project p;
+    std::string trace, messages;
+    // The run lasts 2 s: the command at 2 s runs after the last frame; those after it are named.
+    auto r = p.run("1 print TestDoor.open\n2 print TestDoor.width\n3 print TestDoor.knocks\n4 quit\n", trace, messages);
+    EXPECT_EQ(r.exitCode, 0) << messages;
+    EXPECT_EQ(r.frames, 120);
+    EXPECT_TRUE(hasLine(trace, "R TestDoor.width = 1.0")) << trace;
+    EXPECT_FALSE(hasLine(trace, "R TestDoor.knocks = 0")) << trace;
+    EXPECT_EQ(r.commandsUnreached, 2);
+    EXPECT_NE(messages.find("2 script command(s) due after the end of the run at 2.00 s were not carried out, the "
+                            "first " +
+                            (p.dir / "test.script").string() + ":3 at 3.00 s"),
+              std::string::npos)
+        << messages;
+}
+
+TEST(Runner, RunsThatCouldNeverEndOrCarryNothingCannotStart) {
+    Project p;
+    fs::create_directories(p.dir / "scripts.d");
+    struct Case {
+        const char* what;
+        std::function<void(app::RunOptions&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"tiny frame time", [](app::RunOptions& o) { o.dt = 1e-300; }, "--dt must be from 0.0001 to 1 seconds"},
+        {"no frame time", [](app::RunOptions& o) { o.dt = 0; }, "--dt must be from 0.0001 to 1 seconds"},
+        {"endless seconds", [](app::RunOptions& o) { o.seconds = 1e300; }, "--seconds must be from 0 to 100000"},
+        {"too many frames", [](app::RunOptions& o) { o.frames = INT64_MAX; }, "--frames must be from 0 to 100000000"},
+        {"too many frames in all",
+         [](app::RunOptions& o) {
+             o.seconds = 100000;
+             o.dt = 0.0001;
+         },
+         "the run would take more than 100000000 frames; raise --dt or lower --seconds"},
+        {"a directory as script", [&](app::RunOptions& o) { o.scriptFile = (p.dir / "scripts.d").string(); },
+         (p.dir / "scripts.d").string() + ": the script is not a regular file"},
+        {"a missing script", [&](app::RunOptions& o) { o.scriptFile = (p.dir / "none.script").string(); },
+         (p.dir / "none.script").string() + ": no such script file"},
+        {"a key that is not UTF-8",
+         [](app::RunOptions& o) {
+             o.prefs = {{"\xff", 1}};
+         },
+         "--pref: a settings key must be non-empty UTF-8 text"},
+        {"a missing scene", [](app::RunOptions& o) { o.scene = "Level 99"; },
+         "no scene \"Level 99\" in the build list of " + p.dir.string() + " (it has Hall)"},
+        {"assets without a project", [](app::RunOptions& o) { o.session.assets = "/"; }, "no project.json in /"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::RunOptions o;
+        o.session.assets = p.dir;
+        c.change(o);
+        std::ostringstream t, m;
+        const auto r = app::run(o, t, m);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.frames, 0);
+        EXPECT_EQ(m.str(), "spellwalk run: " + c.message + "\n");
+    }
+}
+
+TEST(Runner, TraceFileHoldsOneRunOnly) {
+    Project p;
+    const fs::path traceFile = p.dir / "run.trace";
+    std::ofstream(traceFile) << "an earlier run's line\n";
+    for (int run = 0; run < 2; ++run) {
+        app::RunOptions o;
+        o.session.assets = p.dir;
+        o.frames = 3;
+        o.trace = traceFile.string();
+        o.summary = false;
+        std::ostringstream t, m;
+        ASSERT_EQ(app::run(o, t, m).exitCode, 0) << m.str();
+    }
+    std::ifstream in(traceFile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0 0.000 R scene loaded \"Hall\" (index 0)\n");
 }

@@ -1,21 +1,23 @@
-// Runs every tests/scenarios/*.scenario through the headless runner. A scenario is a runner
-// script whose "#!" lines say how to run it and what the trace must show:
+// Runs every tests/scenarios/*.scenario through the headless runner, one test each named after
+// the file's stem (Scenario.walk_through_level). A scenario is a runner script whose "#!" lines
+// say how to run it and what the trace must show:
 //
-//   #! args --scene Launcher --seconds 12 --pref saveLeveL=3
+//   #! args --scene Launcher --seconds 12 --pref saveLeveL=3   (options of `spellwalk run`)
 //   #! expect R scene loaded "Level 3"        (trace lines that must appear, in this order)
 //   #! absent Stop Moving Player              (no trace line may contain this text)
 //   #! no-errors                              (no error line in the trace)
 //   #! pref saveLeveL=4                       (the settings store at the end)
 //   #! exit 0
 //
-// Each scenario starts from a fresh profile folder.
+// A failed expectation is reported at the scenario's own FILE:LINE. Each scenario starts from a
+// fresh profile folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/cli.h"
 #include "app/runner/runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,14 +25,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct Directive {
+    std::string text;
+    int line = 0;
+};
+
 struct Scenario {
     fs::path file;
     std::vector<std::string> args;
-    std::vector<std::string> expect;
-    std::vector<std::string> absent;
-    std::vector<std::string> prefs;
-    bool noErrors = false;
+    int argsLine = 0;
+    std::vector<Directive> expect, absent, prefs;
+    std::optional<Directive> noErrors;
     int exit = 0;
+    int exitLine = 0;
 };
 
 Scenario readScenario(const fs::path& file) {
@@ -38,7 +45,7 @@ Scenario readScenario(const fs::path& file) {
     s.file = file;
     std::ifstream in(file);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (line.rfind("#! ", 0) != 0) continue;
         std::istringstream words(line.substr(3));
         std::string key;
@@ -46,114 +53,113 @@ Scenario readScenario(const fs::path& file) {
         std::string rest;
         std::getline(words, rest);
         if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        const Directive d{rest, number};
         if (key == "args") {
             std::vector<std::string> parts;
             std::string err;
-            app::splitWords(rest, parts, err);
+            if (!app::splitWords(rest, parts, err)) ADD_FAILURE_AT(file.c_str(), number) << err;
             s.args.insert(s.args.end(), parts.begin(), parts.end());
+            s.argsLine = number;
         } else if (key == "expect") {
-            s.expect.push_back(rest);
+            s.expect.push_back(d);
         } else if (key == "absent") {
-            s.absent.push_back(rest);
+            s.absent.push_back(d);
         } else if (key == "pref") {
-            s.prefs.push_back(rest);
+            s.prefs.push_back(d);
         } else if (key == "no-errors") {
-            s.noErrors = true;
+            s.noErrors = d;
         } else if (key == "exit") {
             s.exit = std::stoi(rest);
+            s.exitLine = number;
+        } else {
+            ADD_FAILURE_AT(file.c_str(), number) << "unknown directive '#! " << key << "'";
         }
     }
     return s;
 }
 
-std::vector<fs::path> scenarioFiles() {
-    std::vector<fs::path> out;
+class ScenarioTest : public ::testing::Test {
+public:
+    explicit ScenarioTest(fs::path file) : file_(std::move(file)) {}
+
+    void TestBody() override {
+        const Scenario s = readScenario(file_);
+        const std::string where = file_.string();
+        app::RunOptions options;
+        std::string error;
+        if (!app::parseRunArguments(s.args, options, error)) {
+            ADD_FAILURE_AT(where.c_str(), s.argsLine) << error;
+            return;
+        }
+        const test::TempDir profile{"spellwalk-scenario"};
+        options.session.assets = fs::path(SPELLWALK_SOURCE_DIR) / "assets";
+        options.session.profile = profile.path();
+        options.scriptFile = where;
+        options.trace = "-";
+        options.dumpPrefs = true;
+        options.summary = false;
+        std::ostringstream trace, messages;
+        const auto result = app::run(options, trace, messages);
+        const std::string text = trace.str();
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+
+        // The trace is shown once, with the first failure.
+        bool shown = false;
+        auto traceOnce = [&]() -> std::string {
+            if (shown) return "";
+            shown = true;
+            return "\n--- trace ---\n" + text + "--- messages ---\n" + messages.str();
+        };
+        if (result.exitCode != s.exit)
+            ADD_FAILURE_AT(where.c_str(), s.exitLine ? s.exitLine : s.argsLine)
+                << "exit code " << result.exitCode << ", expected " << s.exit << traceOnce();
+        size_t at = 0;
+        for (const auto& e : s.expect) {
+            while (at < lines.size() && lines[at].find(e.text) == std::string::npos) ++at;
+            if (at == lines.size()) {
+                ADD_FAILURE_AT(where.c_str(), e.line) << "missing, in this order: " << e.text << traceOnce();
+                break;
+            }
+            ++at;
+        }
+        for (const auto& a : s.absent)
+            for (const auto& l : lines)
+                if (l.find(a.text) != std::string::npos)
+                    ADD_FAILURE_AT(where.c_str(), a.line) << "unexpected: " << l << traceOnce();
+        if (s.noErrors)
+            for (const auto& l : lines) {
+                std::istringstream w(l);
+                std::string frame, time, level;
+                w >> frame >> time >> level;
+                if (level == "E") ADD_FAILURE_AT(where.c_str(), s.noErrors->line) << "error line: " << l << traceOnce();
+            }
+        for (const auto& p : s.prefs)
+            if (std::find(lines.begin(), lines.end(), p.text) == lines.end())
+                ADD_FAILURE_AT(where.c_str(), p.line) << "the settings store lacks " << p.text << traceOnce();
+    }
+
+private:
+    fs::path file_;
+};
+
+// Registers one test per scenario file before the tests run.
+const bool registered = [] {
     const fs::path dir = fs::path(SPELLWALK_SOURCE_DIR) / "tests" / "scenarios";
+    std::vector<fs::path> files;
     if (fs::exists(dir))
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".scenario") out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-app::RunOptions optionsFor(const Scenario& s, const fs::path& profile) {
-    app::RunOptions o;
-    o.session.assets = fs::path(SPELLWALK_SOURCE_DIR) / "assets";
-    o.session.profile = profile;
-    o.scriptFile = s.file.string();
-    o.trace = "-";
-    o.dumpPrefs = true;
-    o.summary = false;
-    for (size_t i = 0; i < s.args.size(); ++i) {
-        const std::string& a = s.args[i];
-        auto value = [&]() -> std::string { return i + 1 < s.args.size() ? s.args[++i] : std::string{}; };
-        if (a == "--scene")
-            o.scene = value();
-        else if (a == "--seconds")
-            o.seconds = std::stod(value());
-        else if (a == "--frames")
-            o.frames = std::stoll(value());
-        else if (a == "--dt")
-            o.dt = std::stod(value());
-        else if (a == "--seed")
-            o.session.seed = std::stoull(value());
-        else if (a == "--offline")
-            o.session.offline = true;
-        else if (a == "--channel")
-            o.session.channel = value();
-        else if (a == "--safe-area-top")
-            o.session.safeAreaTop = std::stoi(value());
-        else if (a == "--pref") {
-            const std::string kv = value();
-            const size_t eq = kv.find('=');
-            o.prefs.emplace_back(kv.substr(0, eq), std::stoi(kv.substr(eq + 1)));
-        } else
-            ADD_FAILURE() << s.file << ": unknown argument " << a;
+            if (e.path().extension() == ".scenario") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string name = file.stem().string();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        ::testing::RegisterTest("Scenario", name.c_str(), nullptr, nullptr, file.c_str(), 1,
+                                [file]() -> ::testing::Test* { return new ScenarioTest(file); });
     }
-    return o;
-}
-
-class ScenarioTest : public ::testing::TestWithParam<fs::path> {};
+    return true;
+}();
 
 }  // namespace
-
-TEST_P(ScenarioTest, TraceShowsTheExpectedLines) {
-    const Scenario s = readScenario(GetParam());
-    const test::TempDir profile{"spellwalk-scenario"};
-    std::ostringstream trace, messages;
-    const auto result = app::run(optionsFor(s, profile.path()), trace, messages);
-    const std::string text = trace.str();
-    EXPECT_EQ(result.exitCode, s.exit) << messages.str();
-
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    size_t at = 0;
-    for (const auto& e : s.expect) {
-        while (at < lines.size() && lines[at].find(e) == std::string::npos) ++at;
-        EXPECT_LT(at, lines.size()) << "missing, in order: " << e << "\n--- trace ---\n" << text;
-        if (at >= lines.size()) break;
-        ++at;
-    }
-    for (const auto& a : s.absent)
-        for (const auto& l : lines) EXPECT_EQ(l.find(a), std::string::npos) << "unexpected: " << l;
-    if (s.noErrors)
-        for (const auto& l : lines) {
-            std::istringstream w(l);
-            std::string frame, time, level;
-            w >> frame >> time >> level;
-            EXPECT_NE(level, "E") << "error line: " << l;
-        }
-    for (const auto& p : s.prefs)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), p), lines.end()) << "settings store lacks " << p << "\n"
-                                                                         << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(scenarioFiles()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                             std::string n = info.param.stem().string();
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScenarioTest);
