@@ -1,10 +1,23 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-# Each installs what is missing, configures, builds and runs.
+# Each installs what is missing, configures, builds what it needs and runs.
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play demo test bench format clean
+.PHONY: help deps configure build game play test bench format clean
+
+# `make` alone lists the targets.
+help:
+	@echo "Spellwalk: make TARGET [PRESET=default|debug|asan] [JOBS=N]"
+	@echo "  play       build the game and play it: the window, or the headless demo without a display"
+	@echo "  test       build everything and run every test (CTest; includes the format check)"
+	@echo "  bench      build everything and run the benchmarks; FILTER=REGEX runs those that match"
+	@echo "  build      build the game, the tests, the benchmarks and the tools"
+	@echo "  game       build the game only ($(BUILD)/spellwalk)"
+	@echo "  format     format every C++ source with the committed .clang-format"
+	@echo "  deps       install the Debian packages the build needs (scripts/install-deps)"
+	@echo "  clean      remove build/"
+	@echo "  help       this list"
 
 deps:
 	@scripts/install-deps
@@ -15,8 +28,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+game: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target spellwalk
+
 # Opens the game window where a display is present, otherwise runs the headless demo.
-play: build
+play: game
 	@scripts/play $(BUILD)
 
 test: build
