@@ -18,7 +18,13 @@ function(spellwalk_test_dirs root)
     target_compile_definitions(${name} PRIVATE
       SPELLWALK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       SPELLWALK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    # SPELLWALK_TEST_FILTER_<name> leaves out tests that another CTest entry runs (under Xvfb).
+    set(filter "")
+    if(DEFINED SPELLWALK_TEST_FILTER_${name})
+      set(filter TEST_FILTER ${SPELLWALK_TEST_FILTER_${name}})
+    endif()
+    # NO_PRETTY_VALUES: a parameterised test is named by its own name, not its value's bytes.
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
       PROPERTIES ENVIRONMENT "SPELLWALK_ASSETS=${CMAKE_SOURCE_DIR}/assets")
   endforeach()
 endfunction()
