@@ -1,6 +1,7 @@
 #pragma once
 // The renderer of a window build: a sky gradient, every active MeshRenderer lit by one directional
-// light, then the interface (images with their fill, texts with inline coin sprites) on top.
+// light, then the interface (images with their fill, texts with inline coin sprites) on top. Each
+// of the three is a pass of its own (detail/*_pass.h); text layout is engine/render/text_layout.h.
 //
 // Each frame draws into an off-screen target the size of the window, then copies it to the
 // window; screenshots read that target. The camera is given as a view-projection matrix (the
@@ -19,10 +20,6 @@
 #include <vector>
 
 #include "engine/core/service.h"
-
-namespace engine::ui {
-struct UiDrawItem;
-}
 
 namespace engine::render {
 
@@ -68,7 +65,6 @@ public:
 
 private:
     struct Gl;
-    void drawText(const ui::UiDrawItem& item);
     Window& window_;
     RenderDef def_;
     glm::mat4 viewProjection_{1.0f};

@@ -1,0 +1,145 @@
+#include "engine/render/detail/ui_pass.h"
+
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <numbers>
+
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/line_graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::render::detail {
+
+namespace {
+
+// Quads and fans in pixels (origin bottom-left), optionally textured (text).
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = uTextured ? uColor * texture(uTexture, vUv) : uColor; })";
+
+std::vector<glm::vec2> circle(glm::vec2 c, float r) {
+    std::vector<glm::vec2> out;
+    constexpr int kSegments = 20;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSegments;
+        out.insert(out.end(),
+                   {c, c + r * glm::vec2(std::cos(a0), std::sin(a0)), c + r * glm::vec2(std::cos(a1), std::sin(a1))});
+    }
+    return out;
+}
+
+}  // namespace
+
+UiPass::~UiPass() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+bool UiPass::init(std::string& error) {
+    program_ = buildProgram(kUiVertex, kUiFragment, error);
+    if (!error.empty()) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiPass::draw(const ui::UiSystem& ui, int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<ui::UiDrawItem> items;
+    std::vector<ui::Polyline> lines;
+    ui.collectDrawList(items);
+    glUseProgram(program_);
+    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    for (const auto& item : items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.kind == ui::UiDrawItem::Kind::Image) {
+            triangles(item.image->fillTriangles(item.rect), item.color);
+            continue;
+        }
+        if (item.kind == ui::UiDrawItem::Kind::Lines) {
+            lines.clear();
+            item.lines->collectLines(item.rect, lines);
+            const float lineWidth = item.lines->lineWidth * item.pixelsPerUnit;
+            for (const auto& line : lines) triangles(ui::lineTriangles(line, lineWidth), item.color);
+            continue;
+        }
+        drawText(item);
+    }
+}
+
+void UiPass::drawText(const ui::UiDrawItem& item) {
+    const ui::Text& text = *item.text;
+    const float alpha = item.color.a;
+    const TextBox box{item.rect, text.alignment, item.pixelsPerUnit, text.fontSize};
+    auto measure = [&](const std::string& s, int size, bool bold) -> std::optional<glm::vec2> {
+        const TextTexture* t = texts_.get(s, size, bold);
+        if (!t) return std::nullopt;
+        return glm::vec2(static_cast<float>(t->w), static_cast<float>(t->h));
+    };
+    for (const PlacedPiece& p : layoutText(text.runs(), box, measure)) {
+        glm::vec4 c = glm::clamp(p.run->style.color, glm::vec4(0.0f), glm::vec4(1.0f));
+        c.a *= alpha;
+        if (!p.run->isSprite()) {
+            if (const TextTexture* t = texts_.get(p.text, p.pixelSize, p.run->style.bold))
+                textured(t->tex, p.origin, p.origin + p.size, c);
+        } else {
+            // The coin: a yellow disc one text-size across.
+            triangles(circle(p.origin + p.size * 0.5f, p.size.x * 0.42f), {1.0f, 0.82f, 0.1f, alpha});
+        }
+    }
+}
+
+void UiPass::triangles(const std::vector<glm::vec2>& pts, const glm::vec4& color) {
+    if (pts.empty()) return;
+    scratch_.clear();
+    for (auto p : pts) scratch_.insert(scratch_.end(), {p.x, p.y, 0.0f, 0.0f});
+    glUniform1i(glGetUniformLocation(program_, "uTextured"), 0);
+    glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pts.size()));
+}
+
+void UiPass::textured(GLuint tex, glm::vec2 lo, glm::vec2 hi, const glm::vec4& color) {
+    const float v[] = {lo.x, lo.y, 0, 1, hi.x, lo.y, 1, 1, hi.x, hi.y, 1, 0,
+                       lo.x, lo.y, 0, 1, hi.x, hi.y, 1, 0, lo.x, hi.y, 0, 0};
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(glGetUniformLocation(program_, "uTextured"), 1);
+    glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+}  // namespace engine::render::detail
