@@ -79,5 +79,43 @@ TEST(Window, RendersSkyMeshesAndInterface) {
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+// One label of more distinct pieces than the text cache keeps: the cache starts over in the middle
+// of the label, and every piece still draws from a live texture.
+TEST(Window, ALabelOfMorePiecesThanTheTextCacheHoldsDrawsWhole) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    std::string error;
+    auto window = Window::open({.width = 320, .height = 200, .visible = false, .vsync = false}, error);
+    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+
+    ui::registerUiTypes(TypeRegistry::global());
+    Engine engine;
+    ui::UiSystem::install(engine);
+    Renderer* renderer = Renderer::install(engine, *window);
+    ASSERT_NE(renderer, nullptr);
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>().scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    SceneObject& label = engine.CreateObject("Label", &canvas);
+    auto& rt = label.AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.0f);
+    rt.sizeDelta = {320, 200};
+    auto& text = label.AddComponent<ui::Text>();
+    text.fontSize = 2;
+    for (int i = 0; i < 1100; ++i)
+        text.text += "<size=" + std::to_string(8 + i % 2) + ">" + std::to_string(i) + "</size>";
+    text.text += "\n<size=40><color=#ff0000>MMMM</color></size>";
+    engine.step(1.0f / 60);
+
+    // The last line, a red word, still shows at the bottom left.
+    const Image8 img = renderer->readPixels();
+    ASSERT_EQ(img.width, 320);
+    int red = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const auto p = img.at(x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
+        }
+    EXPECT_GT(red, 50);
+}
+
 }  // namespace
 }  // namespace engine::render
