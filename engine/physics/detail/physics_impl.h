@@ -8,6 +8,10 @@
 //   - a body is a btRigidBody over its compound (empty when it has only triggers).
 // Registrations live in slot vectors; components hold their slot index while enabled, and the
 // world holds weak handles back to them.
+//
+// The implementation is split by concept: world.cpp (set-up, settings, stepping, ray casts),
+// colliders.cpp, bodies.cpp, joints.cpp, transform_sync.cpp (scene poses in and out) and
+// contacts.cpp (contacts that began, and their delivery).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -190,6 +194,18 @@ private:
     int64_t steps_ = 0;
     int64_t syncedFrame_ = -1;
 };
+
+template <class Rec>
+uint32_t PhysicsImpl::takeSlot(std::vector<Rec>& v, std::vector<uint32_t>& free) {
+    if (!free.empty()) {
+        const uint32_t s = free.back();
+        free.pop_back();
+        v[s] = Rec{};
+        return s;
+    }
+    v.emplace_back();
+    return uint32_t(v.size() - 1);
+}
 
 // The components' way in to the world behind the service's public face.
 struct PhysicsAccess {

@@ -1,0 +1,181 @@
+// Rigid bodies in Bullet: a btRigidBody over a compound of its solid colliders, its mass, drag,
+// gravity and kinematic state from the component's fields.
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/detail/bullet_convert.h"
+#include "engine/physics/detail/physics_impl.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine::detail {
+
+void PhysicsImpl::wakeBody(uint32_t body) {
+    if (body != kNoSlot && bodies_[body].live && bodies_[body].rb) bodies_[body].rb->activate(true);
+}
+
+void PhysicsImpl::addBody(RigidBody& b) {
+    if (b.slot_ != kNoSlot) return;
+    const uint32_t slot = takeSlot(bodies_, freeBodies_);
+    BodyRec& rec = bodies_[slot];
+    rec.body = b.ref<RigidBody>();
+    rec.live = true;
+    rec.compound = std::make_unique<btCompoundShape>();
+    rec.props = propsOf(b);
+    btRigidBody::btRigidBodyConstructionInfo info(rec.props.mass, nullptr, rec.compound.get());
+    rec.rb = std::make_unique<btRigidBody>(info);
+    rec.rb->setUserIndex(int(slot));
+    rec.rb->setUserIndex2(int(BulletOwner::Body));
+    const Transform& t = b.object().transform();
+    rec.lastPos = t.position();
+    rec.lastRot = t.rotation();
+    if (finite(rec.lastPos) && finite(rec.lastRot)) {
+        btTransform bt(toBt(glm::normalize(rec.lastRot)), toBt(rec.lastPos));
+        rec.rb->setWorldTransform(bt);
+        rec.rb->setInterpolationWorldTransform(bt);
+    } else {
+        logError("body on '" + b.object().path() + "' has a non-finite pose; it starts at the origin");
+        rec.badPoseReported = true;
+    }
+    rec.layer = b.object().layer();
+    b.slot_ = slot;
+    ++liveBodies_;
+    rebuildBody(slot);
+    reattachSubtree(b.object());
+}
+
+void PhysicsImpl::removeBody(RigidBody& b) {
+    const uint32_t slot = b.slot_;
+    if (slot == kNoSlot) return;
+    dropJointsOf(slot);
+    BodyRec& rec = bodies_[slot];
+    if (rec.rb->isInWorld()) world_->removeRigidBody(rec.rb.get());
+    // Its colliders become static (or join a body further up) at once.
+    const auto kids = rec.children;
+    b.slot_ = kNoSlot;
+    for (uint32_t c : kids) {
+        colliders_[c].child = -1;
+        colliders_[c].body = kNoSlot;
+        colliders_[c].shape.reset();
+    }
+    rec.children.clear();
+    // Triggers that rode on this body lose their owner too.
+    std::vector<uint32_t> riders;
+    for (uint32_t s = 0; s < colliders_.size(); ++s)
+        if (colliders_[s].live && colliders_[s].body == slot) riders.push_back(s);
+    for (uint32_t s : riders) {
+        detachCollider(s);
+        colliders_[s].body = kNoSlot;
+    }
+    bodies_[slot] = BodyRec{};
+    freeBodies_.push_back(slot);
+    --liveBodies_;
+    for (uint32_t c : kids) forgetPairsOf(c);
+    for (uint32_t s : riders) forgetPairsOf(s);
+    // Re-place the colliders that were on it (skipping those whose own OnDisable is coming).
+    for (uint32_t c : kids) {
+        Collider* col = colliders_[c].collider.get();
+        if (col && col->isActiveAndEnabled()) attachCollider(c);
+    }
+    for (uint32_t s : riders) {
+        Collider* col = colliders_[s].collider.get();
+        if (col && col->isActiveAndEnabled()) attachCollider(s);
+    }
+}
+
+BodyProps PhysicsImpl::propsOf(const RigidBody& b) {
+    BodyProps p{b.mass, b.isKinematic, b.useGravity, b.drag, b.angularDrag};
+    if (!std::isfinite(p.mass) || p.mass <= 0.0f) {
+        logError("body on '" + b.object().path() + "' has mass " + std::to_string(p.mass) + "; 1 is used");
+        p.mass = 1.0f;
+    }
+    if (!std::isfinite(p.drag) || p.drag < 0.0f) p.drag = 0.0f;
+    if (!std::isfinite(p.angularDrag) || p.angularDrag < 0.0f) p.angularDrag = 0.0f;
+    return p;
+}
+
+void PhysicsImpl::applyProps(BodyRec& rec) {
+    btRigidBody& rb = *rec.rb;
+    const BodyProps& p = rec.props;
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (p.kinematic) {
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setCollisionFlags(flags);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (rec.compound->getNumChildShapes() > 0)
+            rec.compound->calculateLocalInertia(p.mass, inertia);
+        else
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * p.mass;  // a half-unit ball, for bodies with no solid shape
+        rb.setCollisionFlags(flags);
+        rb.setMassProps(p.mass, inertia);
+        rb.updateInertiaTensor();
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+    }
+    // Drag as a per-second rate: Bullet's damping is the fraction lost per second.
+    rb.setDamping(1.0f - std::exp(-p.drag), 1.0f - std::exp(-p.angularDrag));
+    if (p.gravity)
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+void PhysicsImpl::rebuildBody(uint32_t slot) {
+    BodyRec& rec = bodies_[slot];
+    if (rec.rb->isInWorld()) world_->removeRigidBody(rec.rb.get());
+    while (rec.compound->getNumChildShapes() > 0)
+        rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
+    int index = 0;
+    for (uint32_t c : rec.children) {
+        ColliderRec& cr = colliders_[c];
+        const ShapeKey& k = cr.key;
+        const glm::vec3 centre = k.offsetPos + k.offsetRot * (k.shape.center * k.scale);
+        rec.compound->addChildShape(btTransform(toBt(k.offsetRot), toBt(centre)), cr.shape.get());
+        cr.child = index++;
+    }
+    rec.compound->recalculateLocalAabb();
+    applyProps(rec);
+    world_->addRigidBody(rec.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rec.rb->setGravity(rec.props.gravity ? toBt(gravity_) : btVector3(0, 0, 0));
+}
+
+void PhysicsImpl::syncBodyProps(uint32_t slot) {
+    BodyRec& rec = bodies_[slot];
+    RigidBody* b = rec.body.get();
+    if (!b) return;
+    const int layer = b->object().layer();
+    BodyProps p = {b->mass, b->isKinematic, b->useGravity, b->drag, b->angularDrag};
+    if (p == rec.props && layer == rec.layer) return;
+    rec.props = propsOf(*b);
+    if (layer != rec.layer) {
+        rec.layer = layer;
+        rebuildBody(slot);  // re-adding refreshes the broadphase pairs for the new layer
+        return;
+    }
+    const bool wasKinematic = rec.rb->isKinematicObject();
+    if (wasKinematic != p.kinematic) {
+        // Kinematic and dynamic bodies sit in different lists of the Bullet world.
+        const btVector3 v = rec.rb->getLinearVelocity(), w = rec.rb->getAngularVelocity();
+        rebuildBody(slot);
+        if (!p.kinematic) {
+            rec.rb->setLinearVelocity(v);
+            rec.rb->setAngularVelocity(w);
+        }
+        return;
+    }
+    applyProps(rec);
+    rec.rb->setGravity(rec.props.gravity ? toBt(gravity_) : btVector3(0, 0, 0));
+}
+
+btRigidBody* PhysicsImpl::liveBody(const RigidBody& b) {
+    if (b.slot_ == kNoSlot) return nullptr;
+    syncBodyProps(b.slot_);
+    return bodies_[b.slot_].rb.get();
+}
+
+}  // namespace engine::detail
