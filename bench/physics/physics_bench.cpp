@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
@@ -85,5 +87,35 @@ void BM_StepWith200DynamicBodies(benchmark::State& state) {
     state.counters["bodies"] = double(world.bodyCount());
 }
 BENCHMARK(BM_StepWith200DynamicBodies)->Unit(benchmark::kMicrosecond);
+
+// Loading a scene of one object with N box colliders (a 100-wide grid of unit boxes), with and
+// without a rigid body, up to the end of the first frame: the cost should grow in proportion to N.
+void BM_SetUpBoxCollidersOnOneObject(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool withBody = state.range(1) != 0;
+    std::string scene = R"({"objects": [{"name": "Compound", "components": [)";
+    if (withBody) scene += R"({"type": "RigidBody", "isKinematic": true}, )";
+    for (int i = 0; i < n; ++i) {
+        if (i) scene += ", ";
+        scene += R"({"type": "BoxCollider", "center": [)" + std::to_string(i % 100) + ", " + std::to_string(i / 100) +
+                 ", 0]}";
+    }
+    scene += "]}]}";
+    engine::registerPhysicsTypes(engine::TypeRegistry::global());
+    for (auto _ : state) {
+        engine::Engine e;
+        engine::PhysicsWorld::install(e);
+        e.addSceneText("Boxes", scene);
+        if (!e.LoadSceneNow("Boxes")) state.SkipWithError("the scene did not load");
+        e.step(0.02f);
+    }
+    state.SetComplexityN(n);
+    state.counters["secondsPerCollider"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetUpBoxCollidersOnOneObject)
+    ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
+    ->ArgNames({"colliders", "body"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,11 +19,9 @@ void Collider::OnDisable() {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-    for (const SceneObject* o = &object(); o; o = o->parent()) {
-        for (RigidBody* b : o->GetComponents<RigidBody>())
-            if (b->inWorld()) return b;
-    }
-    return nullptr;
+    // Only a body registered with a world counts, and the world knows which objects hold one.
+    const PhysicsWorld* w = engine().service<PhysicsWorld>();
+    return w ? detail::PhysicsAccess::impl(*w).bodyFor(*this) : nullptr;
 }
 
 std::pair<glm::vec3, glm::vec3> Collider::worldBounds() const {

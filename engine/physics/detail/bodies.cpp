@@ -39,6 +39,7 @@ void PhysicsImpl::addBody(RigidBody& b) {
     rec.layer = b.object().layer();
     b.slot_ = slot;
     ++liveBodies_;
+    bodiesOn_[&b.object()].push_back(slot);
     rebuildBody(slot);
     reattachSubtree(b.object());
 }
@@ -49,11 +50,17 @@ void PhysicsImpl::removeBody(RigidBody& b) {
     dropJointsOf(slot);
     BodyRec& rec = bodies_[slot];
     if (rec.rb->isInWorld()) world_->removeRigidBody(rec.rb.get());
+    if (auto it = bodiesOn_.find(&b.object()); it != bodiesOn_.end()) {
+        std::erase(it->second, slot);
+        if (it->second.empty()) bodiesOn_.erase(it);
+    }
     // Its colliders become static (or join a body further up) at once.
-    const auto kids = rec.children;
+    std::vector<uint32_t> kids;
+    for (const CompoundChild& k : rec.children)
+        if (isCurrentChild(rec, k)) kids.push_back(k.slot);
     b.slot_ = kNoSlot;
     for (uint32_t c : kids) {
-        colliders_[c].child = -1;
+        colliders_[c].stamp = 0;
         colliders_[c].body = kNoSlot;
         colliders_[c].shape.reset();
     }
@@ -125,19 +132,39 @@ void PhysicsImpl::applyProps(BodyRec& rec) {
         rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
 }
 
+bool PhysicsImpl::isCurrentChild(const BodyRec& body, const CompoundChild& child) const {
+    const ColliderRec& cr = colliders_[child.slot];
+    return cr.live && cr.stamp == child.stamp && cr.body != kNoSlot && &bodies_[cr.body] == &body;
+}
+
+void PhysicsImpl::markCompoundStale(uint32_t slot) {
+    BodyRec& rec = bodies_[slot];
+    if (rec.compoundStale) return;
+    rec.compoundStale = true;
+    staleBodies_.push_back(slot);
+}
+
+void PhysicsImpl::rebuildStaleCompounds() {
+    // A rebuild may mark nothing new, but take the list first all the same.
+    const auto stale = std::move(staleBodies_);
+    staleBodies_.clear();
+    for (uint32_t s : stale)
+        if (bodies_[s].live && bodies_[s].compoundStale) rebuildBody(s);
+}
+
 void PhysicsImpl::rebuildBody(uint32_t slot) {
     BodyRec& rec = bodies_[slot];
     if (rec.rb->isInWorld()) world_->removeRigidBody(rec.rb.get());
     while (rec.compound->getNumChildShapes() > 0)
         rec.compound->removeChildShapeByIndex(rec.compound->getNumChildShapes() - 1);
-    int index = 0;
-    for (uint32_t c : rec.children) {
-        ColliderRec& cr = colliders_[c];
-        const ShapeKey& k = cr.key;
-        const glm::vec3 centre = k.offsetPos + k.offsetRot * (k.shape.center * k.scale);
-        rec.compound->addChildShape(btTransform(toBt(k.offsetRot), toBt(centre)), cr.shape.get());
-        cr.child = index++;
+    rec.retiredShapes.clear();
+    std::erase_if(rec.children, [&](const CompoundChild& k) { return !isCurrentChild(rec, k); });
+    for (const CompoundChild& k : rec.children) {
+        const ShapeKey& key = colliders_[k.slot].key;
+        const glm::vec3 centre = key.offsetPos + key.offsetRot * (key.shape.center * key.scale);
+        rec.compound->addChildShape(btTransform(toBt(key.offsetRot), toBt(centre)), colliders_[k.slot].shape.get());
     }
+    rec.compoundStale = false;
     rec.compound->recalculateLocalAabb();
     applyProps(rec);
     world_->addRigidBody(rec.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -172,8 +199,21 @@ void PhysicsImpl::syncBodyProps(uint32_t slot) {
     rec.rb->setGravity(rec.props.gravity ? toBt(gravity_) : btVector3(0, 0, 0));
 }
 
+RigidBody* PhysicsImpl::bodyFor(const Collider& c) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        const auto it = bodiesOn_.find(o);
+        if (it == bodiesOn_.end()) continue;
+        if (it->second.size() == 1) return bodies_[it->second.front()].body.get();
+        // Several bodies on one object: the first in component order.
+        for (RigidBody* b : o->GetComponents<RigidBody>())
+            if (b->inWorld()) return b;
+    }
+    return nullptr;
+}
+
 btRigidBody* PhysicsImpl::liveBody(const RigidBody& b) {
     if (b.slot_ == kNoSlot) return nullptr;
+    if (bodies_[b.slot_].compoundStale) rebuildBody(b.slot_);
     syncBodyProps(b.slot_);
     return bodies_[b.slot_].rb.get();
 }

@@ -31,8 +31,8 @@ uint32_t PhysicsImpl::colliderOf(const btCollisionObject* o, int childIndex) con
     if (owner == int(BulletOwner::Collider)) return slot;
     if (owner != int(BulletOwner::Body)) return kNoSlot;
     const auto& kids = bodies_[slot].children;
-    if (childIndex >= 0 && size_t(childIndex) < kids.size()) return kids[size_t(childIndex)];
-    return kids.size() == 1 ? kids[0] : kNoSlot;
+    if (childIndex >= 0 && size_t(childIndex) < kids.size()) return kids[size_t(childIndex)].slot;
+    return kids.size() == 1 ? kids[0].slot : kNoSlot;
 }
 
 int PhysicsImpl::layerOf(const btCollisionObject* o) const {
@@ -114,7 +114,7 @@ void PhysicsImpl::attachCollider(uint32_t slot) {
     ColliderRec& rec = colliders_[slot];
     Collider* c = rec.collider.get();
     if (!c) return;
-    RigidBody* body = c->attachedRigidbody();
+    RigidBody* body = bodyFor(*c);
     rec.body = body ? body->slot_ : kNoSlot;
     rec.key = keyFor(*c, rec.body);
     const ColliderShape& s = rec.key.shape;
@@ -126,8 +126,9 @@ void PhysicsImpl::attachCollider(uint32_t slot) {
     }
     rec.shape = makeShape(rec.key);
     if (rec.body != kNoSlot && !rec.key.trigger) {
-        bodies_[rec.body].children.push_back(slot);
-        rebuildBody(rec.body);
+        rec.stamp = nextStamp_++;
+        bodies_[rec.body].children.push_back({slot, rec.stamp});
+        markCompoundStale(rec.body);
         return;
     }
     rec.own = std::make_unique<btCollisionObject>();
@@ -148,11 +149,12 @@ void PhysicsImpl::detachCollider(uint32_t slot) {
     if (rec.own) {
         if (rec.own->getBroadphaseHandle()) world_->removeCollisionObject(rec.own.get());
         rec.own.reset();
-    } else if (rec.body != kNoSlot && rec.child >= 0) {
-        auto& kids = bodies_[rec.body].children;
-        std::erase(kids, slot);
-        rec.child = -1;
-        rebuildBody(rec.body);
+    } else if (rec.body != kNoSlot && rec.stamp != 0) {
+        // The compound keeps its entry (and the shape) until its rebuild.
+        BodyRec& body = bodies_[rec.body];
+        rec.stamp = 0;
+        body.retiredShapes.push_back(std::move(rec.shape));
+        markCompoundStale(rec.body);
     }
     rec.shape.reset();
     rec.body = kNoSlot;
@@ -164,9 +166,9 @@ void PhysicsImpl::reattachSubtree(SceneObject& root) {
         const uint32_t slot = c->slot_;
         if (slot == kNoSlot) continue;
         if (!c->isActiveAndEnabled()) continue;  // being switched off; its OnDisable follows
-        RigidBody* body = c->attachedRigidbody();
+        RigidBody* body = bodyFor(*c);
         const uint32_t want = body ? body->slot_ : kNoSlot;
-        if (want == colliders_[slot].body && (colliders_[slot].own || colliders_[slot].child >= 0)) continue;
+        if (want == colliders_[slot].body && (colliders_[slot].own || colliders_[slot].stamp != 0)) continue;
         detachCollider(slot);
         forgetPairsOf(slot);
         attachCollider(slot);

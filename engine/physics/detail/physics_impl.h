@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace engine {
 class Engine;
 class RigidBody;
 class Joint;
+class SceneObject;
 }  // namespace engine
 
 namespace engine::detail {
@@ -65,7 +67,7 @@ struct ColliderRec {
     Ref<Collider> collider;
     bool live = false;
     uint32_t body = kNoSlot;  // the attached body
-    int child = -1;           // index in the body's compound, for solid colliders of a body
+    uint64_t stamp = 0;       // nonzero while it is (or is about to be) a child of its body's compound
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own;  // static and trigger colliders
@@ -74,12 +76,24 @@ struct ColliderRec {
     bool badPoseReported = false;
 };
 
+// A solid collider of a body, as its compound knows it: the stamp tells a current entry from one
+// whose collider has left since (or left and came back), until the next rebuild drops it.
+struct CompoundChild {
+    uint32_t slot;
+    uint64_t stamp;
+};
+
 struct BodyRec {
     Ref<RigidBody> body;
     bool live = false;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<uint32_t> children;  // solid collider slots, in compound order
+    // Solid colliders in compound order. Adding or removing one only marks the compound stale; it
+    // is rebuilt once before anything reads it (a step, a ray cast, a body call), so setting up
+    // or tearing down n colliders costs O(n), not one rebuild each.
+    std::vector<CompoundChild> children;
+    bool compoundStale = false;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still in the stale compound
     BodyProps props;
     int layer = 0;
     glm::vec3 lastPos{0.0f};  // the object's pose as last written to or read from Bullet
@@ -118,6 +132,8 @@ public:
 
     // Body calls; each first applies pending field changes of the body.
     btRigidBody* liveBody(const RigidBody& b);
+    // The body a collider belongs to: the first registered one on its object or an ancestor.
+    [[nodiscard]] RigidBody* bodyFor(const Collider& c) const;
     [[nodiscard]] bool jointConnected(const Joint& j) const;
 
     void setGravity(const glm::vec3& g);
@@ -153,6 +169,9 @@ private:
     void detachCollider(uint32_t slot);  // takes it out of Bullet (stays registered)
     void reattachSubtree(SceneObject& root);
     void rebuildBody(uint32_t slot);
+    void markCompoundStale(uint32_t bodySlot);
+    void rebuildStaleCompounds();
+    [[nodiscard]] bool isCurrentChild(const BodyRec& body, const CompoundChild& child) const;
     void syncBodyProps(uint32_t slot);
     void syncCollider(uint32_t slot);
     void syncBodyPose(uint32_t slot);
@@ -186,6 +205,10 @@ private:
     std::vector<uint32_t> freeJoints_;
     size_t liveColliders_ = 0;
     size_t liveBodies_ = 0;
+    std::vector<uint32_t> staleBodies_;
+    uint64_t nextStamp_ = 1;
+    // Registered bodies by object, so finding a collider's body does not scan every component.
+    std::unordered_map<const SceneObject*, std::vector<uint32_t>> bodiesOn_;
 
     std::unordered_set<uint64_t> touching_;  // collider slot pairs in contact
     std::array<uint32_t, 32> collides_{};    // bit b of collides_[a]: layers a and b touch

@@ -10,7 +10,7 @@ namespace engine::detail {
 void PhysicsImpl::syncCollider(uint32_t slot) {
     ColliderRec& rec = colliders_[slot];
     Collider* c = rec.collider.get();
-    if (!c || (!rec.own && rec.child < 0)) return;
+    if (!c || (!rec.own && rec.stamp == 0)) return;
     const ShapeKey key = keyFor(*c, rec.body);
     if (!(key == rec.key)) {
         detachCollider(slot);
@@ -64,6 +64,7 @@ void PhysicsImpl::syncBodyPose(uint32_t slot) {
 
 void PhysicsImpl::syncAll() {
     syncedFrame_ = engine_.time().frameCount;
+    rebuildStaleCompounds();
     for (uint32_t s = 0; s < bodies_.size(); ++s) {
         if (!bodies_[s].live) continue;
         syncBodyProps(s);
@@ -71,6 +72,7 @@ void PhysicsImpl::syncAll() {
     }
     for (uint32_t s = 0; s < colliders_.size(); ++s)
         if (colliders_[s].live) syncCollider(s);
+    rebuildStaleCompounds();  // colliders whose shape changed just now
     buildJoints();
 }
 

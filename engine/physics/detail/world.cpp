@@ -209,6 +209,7 @@ bool PhysicsImpl::raycast(const glm::vec3& origin, const glm::vec3& direction, f
     const float len = glm::length(direction);
     if (len <= 1e-12f || maxDistance <= 0.0f) return false;
     syncIfStale();
+    rebuildStaleCompounds();
     const float reach = std::min(maxDistance, 1e7f);
     const glm::vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);

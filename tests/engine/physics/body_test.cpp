@@ -91,6 +91,46 @@ TEST_F(Bodies, AddingABodyAtRunTimeMakesStaticCollidersMove) {
     EXPECT_NEAR(rb.velocity().y, 5.0f, 1e-4);
 }
 
+// Colliders join and leave a body's shape between steps; a ray cast or a body call in the same
+// frame already sees the change, and the body's mass spreads over its current shape.
+TEST_F(Bodies, CollidersJoiningOrLeavingABodyCountAtOnce) {
+    auto& crate = engine.CreateObject("Crate");
+    auto& rb = body(crate, {.isKinematic = true});
+    crate.AddComponent<engine::BoxCollider>();
+    run(1);
+    auto rayAt = [&](float x) {
+        engine::RaycastHit hit;
+        const bool found = world->Raycast({x, 0, -5}, {0, 0, 1}, 100.0f, engine::kAllLayers, hit);
+        return found ? hit.collider : nullptr;
+    };
+    ASSERT_NE(rayAt(0), nullptr);
+    EXPECT_EQ(rayAt(3), nullptr);
+
+    auto& wingObject = engine.CreateObject("Wing", &crate);
+    wingObject.transform().localPosition = {3, 0, 0};
+    auto& wing = wingObject.AddComponent<engine::BoxCollider>();
+    EXPECT_EQ(rayAt(3), &wing);  // no step in between
+    wing.setEnabled(false);
+    EXPECT_EQ(rayAt(3), nullptr);
+    wing.setEnabled(true);
+    wing.setEnabled(false);
+    wing.setEnabled(true);  // in and out twice within the frame: one part, where it should be
+    EXPECT_EQ(rayAt(3), &wing);
+    run(1);
+    EXPECT_EQ(rayAt(3), &wing);
+    EXPECT_EQ(world->colliderCount(), 2u);
+
+    // Dynamic, a twist turns it less with the wing than without: the wing's inertia counts at once.
+    rb.isKinematic = false;
+    rb.useGravity = false;
+    rb.AddTorque({0, 1, 0}, ForceMode::Impulse);
+    const float withWing = rb.angularVelocity().y;
+    wing.setEnabled(false);
+    rb.setAngularVelocity(glm::vec3(0.0f));
+    rb.AddTorque({0, 1, 0}, ForceMode::Impulse);
+    EXPECT_GT(rb.angularVelocity().y, 2.0f * withWing);
+}
+
 TEST_F(Bodies, JointsHoldALimbToItsParent) {
     struct Case {
         const char* label;
