@@ -1,9 +1,10 @@
-#include "figure_export.h"
+#include "figure_set.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "engine/gesture/figure_bounds.h"
 #include "engine/gesture/pattern_set.h"
@@ -45,14 +46,15 @@ std::map<std::string, std::string> IdOfDatasetClass() {
     return out;
 }
 
-bool IsTemplateSubject(int subject) { return subject >= 2 && subject <= 5; }
+std::set<int> ShippedTemplateSubjects() { return {2, 3, 4, 5}; }
 
 namespace {
 
 Stroke Polyline(std::initializer_list<Point> corners) { return Stroke(corners); }
 
 // Hand-made templates: lines in sixteen directions 11.25 degrees apart (a swipe any way is the
-// default attack), and the bolt in three proportions plus its mirror image.
+// default attack), the bolt in three proportions plus its mirror image, and the cross also as two
+// separate diagonals (the human logs hold single strokes only).
 std::vector<Figure> HandMade(const std::string& id) {
     if (id == "DefaultAttack") {
         std::vector<Figure> lines;
@@ -70,6 +72,7 @@ std::vector<Figure> HandMade(const std::string& id) {
                 {Polyline({{110, 0}, {30, 120}, {130, 80}, {50, 200}})},
                 {Polyline({{40, 0}, {120, 100}, {20, 100}, {100, 200}})}};
     }
+    if (id == "Custom_Trap") return {{Polyline({{0, 0}, {100, 100}}), Polyline({{100, 0}, {0, 100}})}};
     return {};
 }
 
@@ -113,19 +116,17 @@ Stroke Tidy(const Stroke& points) {
 
 }  // namespace
 
-std::string ExportFigures(const std::vector<GestureSample>& samples, const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
-    // One template per template subject, from the medium speed, the most common way to draw.
+FigureSetBuild BuildFigureSet(const std::vector<GestureSample>& samples, const std::set<int>& subjects) {
+    FigureSetBuild build;
+    // One template per subject, from the medium speed, the most common way to draw.
     const std::vector<std::string> speeds = {"medium"};
     for (const FigureSpec& entry : GameFigures()) {
-        std::vector<Figure> figures = HandMade(entry.id);
+        std::vector<Figure> figures;
         std::string source = "hand-made: " + entry.look;
         if (!entry.datasetClass.empty()) {
             source = entry.look + ": typical human drawings (the medoid of each group) of class \"" +
                      entry.datasetClass + "\" from the unistroke logs:";
-            for (int subject = 2; subject <= 5; ++subject) {
+            for (const int subject : subjects) {
                 for (const std::string& speed : speeds) {
                     std::vector<const GestureSample*> group;
                     for (const GestureSample& s : samples) {
@@ -140,15 +141,62 @@ std::string ExportFigures(const std::vector<GestureSample>& samples, const std::
                 }
             }
         }
-        if (figures.empty()) return entry.id + ": no samples of class \"" + entry.datasetClass + "\"";
-        const auto pattern = engine::gesture::MakePattern(entry.id, figures, entry.options);
-        if (!pattern) return entry.id + ": a template has no extent";
-        const auto file = folder / (entry.id + ".json");
+        const std::vector<Figure> hand = HandMade(entry.id);
+        if (!hand.empty() && !entry.datasetClass.empty()) source += "; and drawn by hand";
+        figures.insert(figures.end(), hand.begin(), hand.end());
+        if (figures.empty()) {
+            build.error = entry.id + ": no samples of class \"" + entry.datasetClass + "\"";
+            return build;
+        }
+        auto pattern = engine::gesture::MakePattern(entry.id, figures, entry.options);
+        if (!pattern) {
+            build.error = entry.id + ": a template has no extent";
+            return build;
+        }
+        build.sourceOf[entry.id] = source;
+        build.set.Add(std::move(pattern));
+    }
+    return build;
+}
+
+std::map<std::string, std::string> FigureFiles(const FigureSetBuild& build) {
+    std::map<std::string, std::string> files;
+    for (const auto& p : build.set.patterns()) {
+        const auto source = build.sourceOf.find(p->id());
+        files[p->id() + ".json"] =
+            engine::gesture::PatternToJson(*p, source == build.sourceOf.end() ? "" : source->second, 0);
+    }
+    return files;
+}
+
+std::string WriteFigureFiles(const FigureSetBuild& build, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder.string() + ": " + ec.message();
+    for (const auto& [name, text] : FigureFiles(build)) {
+        const auto file = folder / name;
         std::ofstream out(file, std::ios::binary);
-        out << engine::gesture::PatternToJson(*pattern, source, 0);
+        out << text;
         if (!out) return file.string() + ": cannot be written";
     }
     return "";
+}
+
+std::vector<std::string> DifferingFigureFiles(const FigureSetBuild& build, const std::filesystem::path& folder) {
+    std::vector<std::string> differing;
+    const auto files = FigureFiles(build);
+    for (const auto& [name, text] : files) {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream have;
+        if (in.is_open()) have << in.rdbuf();
+        if (!in.is_open() || have.str() != text) differing.push_back(name);
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && !files.contains(name)) differing.push_back(name);
+    }
+    return differing;
 }
 
 }  // namespace figure_eval
