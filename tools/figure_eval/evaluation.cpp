@@ -242,6 +242,38 @@ SetRecognizer ReferenceSetRecognizer(const PatternSet& set, const std::map<std::
             }};
 }
 
+std::map<std::string, float> LearnReferenceThresholds(const PatternSet& set, const RejectionOptions& options) {
+    std::vector<ReferenceQ::Cloud> clouds;
+    std::vector<int> labels;
+    std::vector<std::string> ids;
+    for (const auto& pattern : set.patterns()) {
+        for (const GestureTemplate& t : pattern->matchTemplates()) {
+            if (auto cloud = ReferenceQ::Prepare(t.strokes)) {
+                clouds.push_back(*cloud);
+                labels.push_back(static_cast<int>(ids.size()));
+            }
+        }
+        ids.push_back(pattern->id());
+    }
+    ReferenceQ q;
+    for (size_t i = 0; i < clouds.size(); ++i) q.Add(labels[i], &clouds[i]);
+    const auto match = [&](const Figure& f) {
+        const auto cloud = ReferenceQ::Prepare(f);
+        if (!cloud) return Match{};
+        const ReferenceQ::Answer a = q.Classify(*cloud, true);
+        return Match{a.best >= 0 ? ids[a.best] : "", ReferenceQ::Score(a.bestDistance),
+                     a.runnerUp >= 0 ? ReferenceQ::Score(a.runnerUpDistance) : -1.0f};
+    };
+    std::vector<Match> negatives;
+    for (const Figure& f : TrainingScribbles()) negatives.push_back(match(f));
+    std::map<std::string, std::vector<Match>> positives;
+    for (const auto& pattern : set.patterns()) {
+        for (const Figure& f : TrainingDrawings(*pattern, options.drawings))
+            positives[pattern->id()].push_back(match(f));
+    }
+    return LearnThresholds(ids, negatives, positives, options);
+}
+
 SyntheticReport RunSynthetic(const PatternSet& set, const std::vector<SetRecognizer>& recognizers,
                              const SyntheticOptions& options) {
     SyntheticReport report;

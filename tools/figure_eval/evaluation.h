@@ -14,6 +14,7 @@
 #include "engine/gesture/gesture_log.h"
 #include "engine/gesture/recognizer.h"
 #include "figure_set.h"
+#include "rejection.h"
 
 namespace figure_eval {
 
@@ -93,6 +94,11 @@ struct SetRecognizer {
 [[nodiscard]] SetRecognizer ReferenceSetRecognizer(const engine::gesture::PatternSet& set,
                                                    const std::map<std::string, float>& thresholds,
                                                    float defaultThreshold, float margin);
+
+// Acceptance scores of the reference over a set's templates, learned from the training scribbles
+// as the game's set learns its own (rejection.h), so both reject by the same rule.
+[[nodiscard]] std::map<std::string, float> LearnReferenceThresholds(const engine::gesture::PatternSet& set,
+                                                                    const RejectionOptions& options);
 
 // The figures of a set drawn by the synthesiser, and random scribbles, through each recognizer.
 struct SyntheticOptions {

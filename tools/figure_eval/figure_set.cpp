@@ -6,8 +6,11 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/gesture/cloud_distance.h"
 #include "engine/gesture/figure_bounds.h"
 #include "engine/gesture/pattern_set.h"
+#include "engine/gesture/recognizer.h"
+#include "rejection.h"
 
 namespace figure_eval {
 
@@ -19,12 +22,11 @@ using engine::gesture::Stroke;
 
 const std::vector<FigureSpec>& GameFigures() {
     // Figures far apart under +-20 degrees of tilt: a rectangle was dropped for tilting into the
-    // circle. Human circles are slightly oval, so they are tilted too; the line covers every
-    // direction with its own templates, and asks for a closer match since a scribble that
-    // happens to be long and thin resembles it.
-    const engine::gesture::PatternOptions tilt{{-15.0f, 15.0f}, 0.0f};
+    // circle. Players tilt figures, so each template is also matched turned 15 degrees either
+    // way; the line covers every direction with its own templates instead.
+    const engine::gesture::PatternOptions tilt{{-15.0f, 15.0f}, std::nullopt};
     static const std::vector<FigureSpec> figures = {
-        {"DefaultAttack", "", "one straight leg, any direction", {{}, 0.84f}},
+        {"DefaultAttack", "", "one straight leg, any direction", {}},
         {"Lighting", "", "three-leg zig-zag bolt", tilt},
         {"Water", "circle", "circle", tilt},
         {"Fire", "triangle", "triangle", tilt},
@@ -46,9 +48,13 @@ std::map<std::string, std::string> IdOfDatasetClass() {
     return out;
 }
 
-std::set<int> ShippedTemplateSubjects() { return {2, 3, 4, 5}; }
+std::set<int> ShippedTemplateSubjects() { return {1, 2, 3, 4, 5, 6}; }
 
 namespace {
+
+// Templates per figure from human drawings. Fewer miss ways of drawing a figure; more cost time
+// in every recognition (each is also matched turned both ways).
+constexpr int kTemplatesPerFigure = 8;
 
 Stroke Polyline(std::initializer_list<Point> corners) { return Stroke(corners); }
 
@@ -76,9 +82,9 @@ std::vector<Figure> HandMade(const std::string& id) {
     return {};
 }
 
-// Sample whose cloud is nearest on average to the other samples of its group: the most typical
-// drawing, so one template per subject stands for that subject's habit.
-const GestureSample* Medoid(const std::vector<const GestureSample*>& group) {
+// k drawings that cover the group: each of the others lies near one of them (greedy choice of the
+// one that lowers the total distance most, then alternating assignment and medoid updates).
+std::vector<const GestureSample*> KMedoids(const std::vector<const GestureSample*>& group, int k) {
     std::vector<GestureTemplate> clouds;
     std::vector<const GestureSample*> kept;
     for (const GestureSample* s : group) {
@@ -87,19 +93,59 @@ const GestureSample* Medoid(const std::vector<const GestureSample*>& group) {
             kept.push_back(s);
         }
     }
-    const GestureSample* best = nullptr;
-    double bestSum = std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < clouds.size(); ++i) {
-        double sum = 0.0;
-        for (size_t j = 0; j < clouds.size(); ++j) {
-            if (i != j) sum += engine::gesture::CloudDistance(clouds[i].cloud, clouds[j].cloud);
+    const size_t n = kept.size();
+    if (n <= static_cast<size_t>(k)) return kept;
+    // d[i][j]: drawing i against drawing j as the template.
+    std::vector<std::vector<float>> d(n, std::vector<float>(n, 0.0f));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (i != j) d[i][j] = engine::gesture::CloudDistance(clouds[i].cloud, clouds[j].cloud);
+    std::vector<size_t> medoids;
+    std::vector<float> nearest(n, std::numeric_limits<float>::infinity());
+    for (int m = 0; m < k; ++m) {
+        size_t best = 0;
+        double bestCost = std::numeric_limits<double>::infinity();
+        for (size_t j = 0; j < n; ++j) {
+            if (std::find(medoids.begin(), medoids.end(), j) != medoids.end()) continue;
+            double cost = 0.0;
+            for (size_t i = 0; i < n; ++i) cost += std::min(nearest[i], d[i][j]);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = j;
+            }
         }
-        if (sum < bestSum) {
-            bestSum = sum;
-            best = kept[i];
-        }
+        medoids.push_back(best);
+        for (size_t i = 0; i < n; ++i) nearest[i] = std::min(nearest[i], d[i][best]);
     }
-    return best;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<size_t>> members(medoids.size());
+        for (size_t i = 0; i < n; ++i) {
+            size_t c = 0;
+            for (size_t m = 1; m < medoids.size(); ++m)
+                if (d[i][medoids[m]] < d[i][medoids[c]]) c = m;
+            members[c].push_back(i);
+        }
+        bool changed = false;
+        for (size_t m = 0; m < medoids.size(); ++m) {
+            size_t best = medoids[m];
+            double bestCost = std::numeric_limits<double>::infinity();
+            for (const size_t j : members[m]) {
+                double cost = 0.0;
+                for (const size_t i : members[m]) cost += d[i][j];
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = j;
+                }
+            }
+            changed = changed || best != medoids[m];
+            medoids[m] = best;
+        }
+        if (!changed) break;
+    }
+    std::sort(medoids.begin(), medoids.end());
+    std::vector<const GestureSample*> out;
+    for (const size_t m : medoids) out.push_back(kept[m]);
+    return out;
 }
 
 // Whole pixels, origin at the bounding box's corner: small, readable files.
@@ -114,31 +160,53 @@ Stroke Tidy(const Stroke& points) {
     return out;
 }
 
+// Sets each pattern's threshold from training drawings (rejection.h), as the game's recognizer
+// answers them without any rejection.
+void LearnRejection(engine::gesture::PatternSet& set) {
+    const RejectionOptions options;
+    const engine::gesture::Recognizer recognizer(set, {.acceptanceThreshold = 0.0f, .minimumMargin = options.margin});
+    const auto match = [&](const Figure& f) {
+        const engine::gesture::Classification c = recognizer.Classify(f);
+        return Match{c.best ? c.best->id() : "", c.bestScore, c.runnerUp ? c.runnerUpScore : -1.0f};
+    };
+    std::vector<Match> negatives;
+    for (const Figure& f : TrainingScribbles()) negatives.push_back(match(f));
+    std::vector<std::string> ids;
+    std::map<std::string, std::vector<Match>> positives;
+    for (const auto& p : set.patterns()) {
+        ids.push_back(p->id());
+        for (const Figure& f : TrainingDrawings(*p, options.drawings)) positives[p->id()].push_back(match(f));
+    }
+    const std::map<std::string, float> thresholds = LearnThresholds(ids, negatives, positives, options);
+    engine::gesture::PatternSet learned;
+    for (const auto& p : set.patterns()) {
+        engine::gesture::PatternOptions o = p->options();
+        o.threshold = thresholds.at(p->id());
+        learned.Add(std::make_shared<const engine::gesture::GesturePattern>(p->id(), p->templates(), std::move(o)));
+    }
+    set = std::move(learned);
+}
+
 }  // namespace
 
 FigureSetBuild BuildFigureSet(const std::vector<GestureSample>& samples, const std::set<int>& subjects) {
     FigureSetBuild build;
-    // One template per subject, from the medium speed, the most common way to draw.
-    const std::vector<std::string> speeds = {"medium"};
     for (const FigureSpec& entry : GameFigures()) {
         std::vector<Figure> figures;
         std::string source = "hand-made: " + entry.look;
         if (!entry.datasetClass.empty()) {
-            source = entry.look + ": typical human drawings (the medoid of each group) of class \"" +
-                     entry.datasetClass + "\" from the unistroke logs:";
-            for (const int subject : subjects) {
-                for (const std::string& speed : speeds) {
-                    std::vector<const GestureSample*> group;
-                    for (const GestureSample& s : samples) {
-                        if (s.subject == subject && s.speed == speed && s.className == entry.datasetClass) {
-                            group.push_back(&s);
-                        }
-                    }
-                    if (const GestureSample* m = Medoid(group)) {
-                        figures.push_back({Tidy(m->points)});
-                        source += " s0" + std::to_string(subject) + "/" + speed + "/" + m->name;
-                    }
-                }
+            // Drawings that cover the ways the subjects draw the figure, at every speed: each of
+            // their drawings lies near one of these.
+            std::vector<const GestureSample*> group;
+            for (const GestureSample& s : samples) {
+                if (subjects.contains(s.subject) && s.className == entry.datasetClass) group.push_back(&s);
+            }
+            source = entry.look + ": " + std::to_string(kTemplatesPerFigure) +
+                     " human drawings covering the ways the subjects draw class \"" + entry.datasetClass +
+                     "\" of the unistroke logs (k-medoids):";
+            for (const GestureSample* m : KMedoids(group, kTemplatesPerFigure)) {
+                figures.push_back({Tidy(m->points)});
+                source += " s0" + std::to_string(m->subject) + "/" + m->speed + "/" + m->name;
             }
         }
         const std::vector<Figure> hand = HandMade(entry.id);
@@ -156,6 +224,7 @@ FigureSetBuild BuildFigureSet(const std::vector<GestureSample>& samples, const s
         build.sourceOf[entry.id] = source;
         build.set.Add(std::move(pattern));
     }
+    LearnRejection(build.set);
     return build;
 }
 

@@ -33,18 +33,14 @@ GestureLogFolder LoadDataset(const fs::path& folder) {
 
 double Percent(long part, long whole) { return whole ? 100.0 * part / whole : 0.0; }
 
-// The acceptance score of each pattern of a set under `settings`.
-std::map<std::string, float> ThresholdsOf(const PatternSet& set, const RecognizerSettings& settings) {
-    std::map<std::string, float> out;
-    for (const auto& p : set.patterns())
-        out[p->id()] = std::max(settings.acceptanceThreshold, p->options().minimumScore);
-    return out;
-}
-
+// The game's recognizer over the set as it is, and the reference over the same templates with
+// thresholds learned by the same rule.
 std::vector<SetRecognizer> BothOver(const PatternSet& set, const RecognizerSettings& settings) {
-    return {
-        GameSetRecognizer(set, settings),
-        ReferenceSetRecognizer(set, ThresholdsOf(set, settings), settings.acceptanceThreshold, settings.minimumMargin)};
+    RejectionOptions rejection;
+    rejection.margin = settings.minimumMargin;
+    return {GameSetRecognizer(set, settings),
+            ReferenceSetRecognizer(set, LearnReferenceThresholds(set, rejection), settings.acceptanceThreshold,
+                                   settings.minimumMargin)};
 }
 
 int RunDataset(const GestureLogFolder& logs, const fs::path& folder, int trials, int maxK, std::uint64_t seed,
@@ -109,7 +105,7 @@ int RunDataset(const GestureLogFolder& logs, const fs::path& folder, int trials,
 int RunGame(const fs::path& figures, int draws, int scribbles, std::uint64_t seed, const RecognizerSettings& settings) {
     const PatternSetLoad load = LoadPatternDirectory(figures);
     if (!load.ok()) {
-        std::fprintf(stderr, "%s\n", load.error.c_str());
+        std::fprintf(stderr, "%s\n", load.error().c_str());
         return 1;
     }
     SyntheticOptions options;

@@ -10,7 +10,9 @@ namespace {
 constexpr int kN = ReferenceQ::kPoints;
 constexpr int kM = ReferenceQ::kGrid;
 // Starting points: every floor(n^0.5)-th point.
-const int kStep = static_cast<int>(std::floor(std::sqrt(static_cast<double>(kN))));
+constexpr int kStep = 5;
+static_assert(kStep * kStep <= kN && (kStep + 1) * (kStep + 1) > kN);
+constexpr int kStarts = (kN + kStep - 1) / kStep;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct P {
@@ -75,8 +77,8 @@ float SquaredDistance(const ReferenceQ::Cloud& a, int i, const ReferenceQ::Cloud
 }
 
 // Lower bound of the greedy cost of `a` against `b` for every start, from b's look-up table.
-std::vector<float> LowerBounds(const ReferenceQ::Cloud& a, const ReferenceQ::Cloud& b) {
-    std::vector<float> bounds((kN + kStep - 1) / kStep, 0.0f);
+std::array<float, kStarts> LowerBounds(const ReferenceQ::Cloud& a, const ReferenceQ::Cloud& b) {
+    std::array<float, kStarts> bounds{};
     float sat[kN];
     for (int i = 0; i < kN; ++i) {
         const int index = b.lut[CellOf(a.y[i]) * kM + CellOf(a.x[i])];
@@ -160,8 +162,8 @@ std::optional<ReferenceQ::Cloud> ReferenceQ::Prepare(const engine::gesture::Figu
 }
 
 float ReferenceQ::Distance(const Cloud& candidate, const Cloud& tmpl, float minSoFar) {
-    const std::vector<float> lb1 = LowerBounds(candidate, tmpl);
-    const std::vector<float> lb2 = LowerBounds(tmpl, candidate);
+    const std::array<float, kStarts> lb1 = LowerBounds(candidate, tmpl);
+    const std::array<float, kStarts> lb2 = LowerBounds(tmpl, candidate);
     for (int i = 0, k = 0; i < kN; i += kStep, ++k) {
         if (lb1[k] < minSoFar) minSoFar = std::min(minSoFar, GreedyCost(candidate, tmpl, i, minSoFar));
         if (lb2[k] < minSoFar) minSoFar = std::min(minSoFar, GreedyCost(tmpl, candidate, i, minSoFar));
