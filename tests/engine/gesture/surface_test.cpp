@@ -32,7 +32,8 @@ TEST_F(Surface, DrawnCircleIsRecognisedOnceAfterThePause) {
     playOut();  // the release was sampled in the last frame
     EXPECT_FALSE(s.drawing());
     EXPECT_TRUE(s.figurePending());
-    EXPECT_GT(s.pointCount(), 15u);  // one point a frame over about 0.4 s
+    // Every pointer event of the stroke is a point, not one a frame: 120 a second over 0.4 s.
+    EXPECT_GE(s.pointCount(), 45u);
     // The pause is 0.25 s: 15 frames; none of the first 14 completes the figure.
     steps(14);
     EXPECT_TRUE(heard.empty());
@@ -118,7 +119,7 @@ TEST_F(Surface, ReleaseAndPressInOneFrameContinueTheFigure) {
     pointer().pointerUp(500, 100);
     steps(1);
     ASSERT_EQ(s.strokes().size(), 2u);
-    EXPECT_EQ(s.strokes()[0], (ui::Polyline{{200, 200}}));  // the release point was lost
+    EXPECT_EQ(s.strokes()[0], (ui::Polyline{{200, 200}, {300, 300}}));  // the release point is kept
     EXPECT_EQ(s.strokes()[1], (ui::Polyline{{400, 200}, {500, 100}}));
 }
 
