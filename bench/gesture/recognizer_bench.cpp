@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/gesture/cloud_distance.h"
 #include "engine/gesture/figure_synth.h"
 #include "engine/gesture/gesture_log.h"
 #include "engine/gesture/pattern_set.h"
@@ -55,7 +56,7 @@ void RunRecognitions(benchmark::State& state, const Recognizer& recognizer, cons
 void BM_RecognizeGameSet(benchmark::State& state) {
     const PatternSetLoad load = LoadPatternDirectory(kRoot / "assets" / "figures");
     if (!load.ok()) {
-        state.SkipWithError(load.error.c_str());
+        state.SkipWithError(load.error().c_str());
         return;
     }
     std::vector<Figure> inputs;
@@ -137,14 +138,4 @@ void BM_CloudDistanceExact(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudDistanceExact);
 
-}  // namespace
-
-namespace {
-// With a limit of 0 every start is cut off: the cost of the distance matrix and the bounds alone.
-void BM_CloudDistanceBoundsOnly(benchmark::State& state) {
-    const auto a = PointCloud::FromFigure(ToFigure(SynthesizeScribble(1)));
-    const auto b = PointCloud::FromFigure(ToFigure(SynthesizeScribble(2)));
-    for (auto _ : state) benchmark::DoNotOptimize(CloudDistance(*a, *b, 0.0f));
-}
-BENCHMARK(BM_CloudDistanceBoundsOnly);
 }  // namespace

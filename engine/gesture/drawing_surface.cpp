@@ -35,21 +35,25 @@ void DrawingSurface::Update() {
         return;
     }
     const double now = engine().time().unscaledTime;
-    const bool down = in->pointerWentDown();
-    const bool up = in->pointerWentUp();
-    const bool held = in->pointerHeld();
-    const glm::vec2 position = in->pointerPosition();
-
-    if (down && up && held) {
-        // Released, then pressed again within the frame: the release point is lost, the new
-        // stroke starts where the press was.
-        if (drawing_) endStroke(now);
-        beginStroke(in->pointerDownPosition(), screenRect());
-        if (drawing_) addPoint(position);
-    } else {
-        if (down) beginStroke(in->pointerDownPosition(), screenRect());
-        if (drawing_) addPoint(position);  // while held, or where it was released
-        if (up && drawing_) endStroke(now);
+    // Every step of the pointer since the last frame, not only where it is now: a fast stroke
+    // at 60 frames a second would otherwise keep few points of its path.
+    const ScreenRect rect = screenRect();
+    for (const input::Input::PointerStep& step : in->pointerSteps()) {
+        switch (step.kind) {
+            case input::Input::PointerStep::Kind::Down:
+                if (drawing_) endStroke(now);  // a release this input never saw
+                beginStroke(step.position, rect);
+                break;
+            case input::Input::PointerStep::Kind::Move:
+                if (drawing_) addPoint(step.position);
+                break;
+            case input::Input::PointerStep::Kind::Up:
+                if (drawing_) {
+                    addPoint(step.position);
+                    endStroke(now);
+                }
+                break;
+        }
     }
     if (pending_ && !drawing_ && now - lastReleaseAt_ >= static_cast<double>(pause) - 1e-9) complete();
 }

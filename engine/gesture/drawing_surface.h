@@ -1,12 +1,12 @@
 #pragma once
 // The interface element the player draws figures on.
 //
-// Each frame it reads the pointer from the Input service. A press inside its rectangle starts a
-// stroke, which follows the pointer (inside the rectangle or not) until the release; presses that
-// start outside are not its. A figure is every stroke drawn until the pointer has stayed up for
-// `pause` seconds of unscaled time, so two-stroke figures work, and recognition does not depend
-// on the time scale, like the rest of the interface's input. Then the figure is recognised with
-// the engine's GestureLibrary and `onRecognize` is raised exactly once with the result.
+// Each frame it reads the pointer's steps from the Input service: every press, move and release
+// since the last frame, in order. A press inside its rectangle starts a stroke, which follows the
+// pointer (inside the rectangle or not) until the release; presses that start outside are not its. A figure is every
+// stroke drawn until the pointer has stayed up for `pause` seconds of unscaled time, so two-stroke figures work, and
+// recognition does not depend on the time scale, like the rest of the interface's input. Then the figure is recognised
+// with the engine's GestureLibrary and `onRecognize` is raised exactly once with the result.
 //
 // The strokes stay on screen as a trail (in `color`, `lineWidth` thick) until ClearStrokes() or
 // until the next figure starts. The surface is never a target of the interface ray cast, so

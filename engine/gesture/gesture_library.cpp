@@ -18,11 +18,9 @@ void GestureLibrary::setPatterns(PatternSet patterns) { recognizer_.emplace(std:
 void GestureLibrary::ensureLoaded() {
     if (recognizer_) return;
     // Loaded lazily: a scene without a surface or preview never pays for the figure files.
+    // A refused file costs its own figure; the others still work.
     PatternSetLoad load = LoadPatternDirectory(engine().assetPath("figures"));
-    if (!load.ok()) {
-        engine().log().error("Gesture: cannot load the figure set: " + load.error);
-        load.set = PatternSet{};
-    }
+    for (const std::string& error : load.errors) engine().log().error("Gesture: figure not loaded: " + error);
     recognizer_.emplace(std::move(load.set), settings_);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The pattern set of an engine and the recognizer over it, shared by every drawing surface and
 // pattern preview. The set is loaded once, on first use, from the figure files in
-// <assets>/figures (see pattern_set.h); a folder that cannot be read logs one "Gesture: ..." error
-// and leaves the set empty, so every figure is then the empty result.
+// <assets>/figures (see pattern_set.h). Each file that is refused logs one "Gesture: figure not
+// loaded: ..." error and is left out; a folder that cannot be read leaves the set empty, so every
+// figure is then the empty result.
 //
 // Install: GestureLibrary::install(engine). Tests may hand it a set with setPatterns().
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -40,6 +42,18 @@ std::optional<double> Number(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+// A coordinate: a finite number that a float holds (1e300 would become infinity).
+bool IsCoordinate(double v) { return std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max(); }
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 40)) + "\""; }
 
 // Calls visit(tagText) for every start tag `<name ...>` in the document.
 template <typename Visit>
@@ -80,7 +94,12 @@ GestureLogLoad ParseGestureLog(std::string_view xml, std::string_view sourceName
         while (!cls.empty() && std::isdigit(static_cast<unsigned char>(cls.back()))) cls.pop_back();
         out.sample.className = cls;
         if (const auto subject = Attribute(tag, "Subject")) {
-            out.sample.subject = static_cast<int>(Number(*subject).value_or(0));
+            const auto number = WholeNumber(*subject);
+            if (!number) {
+                problem = "Subject " + Quoted(*subject) + " is not a whole number";
+                return false;
+            }
+            out.sample.subject = *number;
         }
         if (const auto speed = Attribute(tag, "Speed")) out.sample.speed = std::string(*speed);
         return false;  // only the first <Gesture> counts
@@ -89,24 +108,54 @@ GestureLogLoad ParseGestureLog(std::string_view xml, std::string_view sourceName
     if (!sawGesture) return fail("no <Gesture> element");
 
     int index = 0;
+    int timed = 0;
     const bool closed = ForEachTag(xml, "Point", [&](std::string_view tag) {
+        const std::string where = "<Point> " + std::to_string(index);
         const auto x = Attribute(tag, "X");
         const auto y = Attribute(tag, "Y");
         const auto nx = x ? Number(*x) : std::nullopt;
         const auto ny = y ? Number(*y) : std::nullopt;
         if (!nx || !ny) {
-            problem = "<Point> " + std::to_string(index) + " lacks numeric X and Y";
+            problem = where + " lacks numeric X and Y";
+            return false;
+        }
+        if (!IsCoordinate(*nx) || !IsCoordinate(*ny)) {
+            problem =
+                where + ": X " + Quoted(*x) + " and Y " + Quoted(*y) + " must be finite numbers within float range";
             return false;
         }
         out.sample.points.push_back({static_cast<float>(*nx), static_cast<float>(*ny)});
-        const auto t = Attribute(tag, "T");
-        out.sample.times.push_back(t ? Number(*t).value_or(0.0) : 0.0);
+        if (const auto t = Attribute(tag, "T")) {
+            const auto nt = Number(*t);
+            if (!nt || !std::isfinite(*nt)) {
+                problem = where + ": T " + Quoted(*t) + " is not a finite number";
+                return false;
+            }
+            if (!out.sample.times.empty() && *nt < out.sample.times.back()) {
+                problem = where + ": T " + Quoted(*t) + " is earlier than the point before";
+                return false;
+            }
+            out.sample.times.push_back(*nt);
+            ++timed;
+        }
         ++index;
         return true;
     });
     if (!problem.empty()) return fail(problem);
     if (!closed) return fail("a tag is not closed");
     if (out.sample.points.empty()) return fail("no <Point> elements");
+    if (timed != 0 && timed != index) {
+        return fail(std::to_string(timed) + " of " + std::to_string(index) +
+                    " <Point> elements have a T: give every point a time or none");
+    }
+    if (!out.sample.times.empty()) {
+        const double span = (out.sample.times.back() - out.sample.times.front()) / 1000.0;
+        if (span > kMaxFigureSeconds) {
+            std::ostringstream text;
+            text << "the points' times span " << span << " s; a figure takes at most " << kMaxFigureSeconds << " s";
+            return fail(text.str());
+        }
+    }
     return out;
 }
 

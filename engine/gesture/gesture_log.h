@@ -6,6 +6,11 @@
 //   </Gesture>
 // Only these tags and attributes are read; anything else in the file is skipped. This is not a
 // general XML parser (no entities, no CDATA, no nesting beyond the above), and needs none.
+//
+// A log is refused with an error naming what is wrong when: Subject is not a whole number; a
+// point's X or Y is not a finite number a float holds; some points have a time (T, milliseconds)
+// and others none; a time is not finite or earlier than the one before; the times span more than
+// kMaxFigureSeconds.
 
 #include <filesystem>
 #include <string>
@@ -16,13 +21,15 @@
 
 namespace engine::gesture {
 
+inline constexpr double kMaxFigureSeconds = 60.0;
+
 struct GestureSample {
     std::string name;       // e.g. "circle03"
     std::string className;  // the name without its trailing digits, e.g. "circle"
     int subject = 0;
     std::string speed;          // "slow", "medium" or "fast"
     Stroke points;              // screen pixels, y grows downward
-    std::vector<double> times;  // milliseconds, one per point
+    std::vector<double> times;  // milliseconds, one per point, never decreasing; empty when untimed
 };
 
 struct GestureLogLoad {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gesture/distance_field.h"
 #include "engine/gesture/point_cloud.h"
 
 namespace engine::gesture {
@@ -25,9 +26,10 @@ struct GestureTemplate {
 struct PatternOptions {
     // Extra orientations in degrees, clockwise on screen: each template is also matched turned.
     std::vector<float> rotations;
-    // Lowest score at which this pattern is accepted, when stricter than the recognizer's
-    // threshold. Simple figures (a line) are easy to hit by chance and can demand a closer match.
-    float minimumScore = 0.0f;
+    // Acceptance score of this pattern, in place of the recognizer's acceptance threshold: a
+    // figure set learns one per figure from drawings that must not match (a figure that random
+    // strokes come near often, such as a line, gets a stricter one). Empty: the recognizer's.
+    std::optional<float> threshold;
 };
 
 // Immutable once made; shared by the recognizer, its results and pattern previews.

@@ -1,6 +1,7 @@
 #include "engine/gesture/pattern_set.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,6 +15,12 @@ PatternHandle PatternSet::Find(std::string_view id) const {
         if (p->id() == id) return p;
     }
     return nullptr;
+}
+
+std::string PatternSetLoad::error() const {
+    std::string out;
+    for (const std::string& e : errors) out += (out.empty() ? "" : "\n") + e;
+    return out;
 }
 
 namespace {
@@ -65,7 +72,7 @@ PatternLoad ParsePattern(std::string_view text, std::string_view sourceName) {
     }
     if (!doc.is_object()) return {nullptr, Fail(sourceName, "expected a JSON object at the top")};
     for (const auto& [key, value] : doc.items()) {
-        if (key != "id" && key != "source" && key != "rotations" && key != "minimumScore" && key != "templates") {
+        if (key != "id" && key != "source" && key != "rotations" && key != "threshold" && key != "templates") {
             return {nullptr, Fail(sourceName, "unknown key \"" + key + "\"")};
         }
     }
@@ -77,12 +84,12 @@ PatternLoad ParsePattern(std::string_view text, std::string_view sourceName) {
     }
     PatternOptions options;
     std::vector<float>& rotations = options.rotations;
-    if (doc.contains("minimumScore")) {
-        const json& m = doc["minimumScore"];
-        if (!m.is_number() || m.get<double>() < 0.0 || m.get<double>() > 1.0) {
-            return {nullptr, Fail(sourceName, "\"minimumScore\" must be a number within [0, 1]")};
+    if (doc.contains("threshold")) {
+        const json& m = doc["threshold"];
+        if (!m.is_number() || !(m.get<double>() >= 0.0 && m.get<double>() <= 1.0)) {
+            return {nullptr, Fail(sourceName, "\"threshold\" must be a number within [0, 1]")};
         }
-        options.minimumScore = m.get<float>();
+        options.threshold = m.get<float>();
     }
     if (doc.contains("rotations")) {
         const json& r = doc["rotations"];
@@ -131,7 +138,7 @@ PatternLoad LoadPatternFile(const std::filesystem::path& file) {
 PatternSetLoad LoadPatternDirectory(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        return {{}, Fail(folder.string(), "is not a folder")};
+        return {{}, {Fail(folder.string(), "is not a folder")}};
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -139,29 +146,34 @@ PatternSetLoad LoadPatternDirectory(const std::filesystem::path& folder) {
             files.push_back(entry.path());
         }
     }
-    if (ec) return {{}, Fail(folder.string(), "cannot be listed: " + ec.message())};
-    if (files.empty()) return {{}, Fail(folder.string(), "holds no .json figure files")};
+    if (ec) return {{}, {Fail(folder.string(), "cannot be listed: " + ec.message())}};
+    if (files.empty()) return {{}, {Fail(folder.string(), "holds no .json figure files")}};
     std::sort(files.begin(), files.end());
 
-    PatternSet set;
+    PatternSetLoad out;
     std::map<std::string, std::string, std::less<>> fileOfId;
     for (const auto& file : files) {
         PatternLoad load = LoadPatternFile(file);
-        if (!load.ok()) return {{}, load.error};
+        if (!load.ok()) {
+            out.errors.push_back(std::move(load.error));
+            continue;
+        }
         const std::string& id = load.pattern->id();
         if (auto it = fileOfId.find(id); it != fileOfId.end()) {
-            return {{}, Fail(file.string(), "id \"" + id + "\" is already defined in " + it->second)};
+            out.errors.push_back(Fail(file.string(), "id \"" + id + "\" is already defined in " + it->second));
+            continue;
         }
         fileOfId.emplace(id, file.string());
-        set.Add(std::move(load.pattern));
+        out.set.Add(std::move(load.pattern));
     }
-    return {std::move(set), ""};
+    return out;
 }
 
 std::string PatternToJson(const GesturePattern& pattern, std::string_view source, int decimals) {
     const double scale = std::pow(10.0, decimals);
     // Whole numbers are written without a fraction part.
     const auto number = [scale](float v) -> json {
+        assert(std::isfinite(v) && "figure coordinates are finite (the parser and the builders refuse others)");
         const double r = std::round(v * scale) / scale;
         if (r == std::floor(r) && std::abs(r) < 1e15) return static_cast<long long>(r);
         return r;
@@ -172,8 +184,8 @@ std::string PatternToJson(const GesturePattern& pattern, std::string_view source
     out << "{\n  \"id\": " << json(pattern.id()).dump() << ",\n";
     if (!source.empty()) out << "  \"source\": " << json(std::string(source)).dump() << ",\n";
     const PatternOptions& options = pattern.options();
-    if (options.minimumScore > 0.0f) {
-        out << "  \"minimumScore\": " << json(std::round(options.minimumScore * 1000.0) / 1000.0).dump() << ",\n";
+    if (options.threshold) {
+        out << "  \"threshold\": " << json(std::round(*options.threshold * 1000.0) / 1000.0).dump() << ",\n";
     }
     if (!options.rotations.empty()) {
         out << "  \"rotations\": [";

@@ -5,7 +5,7 @@
 //   { "id": "Fire",
 //     "source": "free text: where the templates come from",          (optional)
 //     "rotations": [-15, 15],   (optional: also match each template turned by these degrees)
-//     "minimumScore": 0.85,     (optional: this pattern needs at least this score)
+//     "threshold": 0.74,        (optional: acceptance score of this pattern, see PatternOptions)
 //     "templates": [ { "strokes": [ [[x, y], [x, y], ...], ... ] }, ... ] }
 // Coordinates are numbers in any unit, screen convention (y grows downward). Unknown keys are
 // rejected so that a typo cannot silently drop data.
@@ -41,16 +41,22 @@ struct PatternLoad {
     std::string error;
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
+// A folder's figures: every good file's pattern, and one error per file that was refused (a bad
+// file costs its own figure, not the set).
 struct PatternSetLoad {
     PatternSet set;
-    std::string error;
-    [[nodiscard]] bool ok() const { return error.empty(); }
+    std::vector<std::string> errors;
+    [[nodiscard]] bool ok() const { return errors.empty(); }
+    // The errors, one per line ("" when there are none).
+    [[nodiscard]] std::string error() const;
 };
 
 // Parses one figure file's text; `sourceName` is used in error messages.
 [[nodiscard]] PatternLoad ParsePattern(std::string_view json, std::string_view sourceName);
 [[nodiscard]] PatternLoad LoadPatternFile(const std::filesystem::path& file);
-// Every *.json file of the folder, in file-name order; ids must be unique. Any bad file fails all.
+// Every *.json file of the folder, in file-name order. A file that cannot be read or parsed, or
+// whose id an earlier file already has, is left out with an error; a folder that is missing or
+// holds no figure files gives an empty set and an error.
 [[nodiscard]] PatternSetLoad LoadPatternDirectory(const std::filesystem::path& folder);
 
 // The text of a figure file for `pattern` (the inverse of ParsePattern), coordinates rounded to

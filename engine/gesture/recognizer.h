@@ -8,6 +8,8 @@
 //
 // Matching ignores position, size, stroke direction, stroke order and stroke count. It does not
 // ignore rotation: a line and a vertical line differ unless both are templates of one pattern.
+// The nearest template is found by CloudDistance (cloud_distance.h); each template's look-up
+// table (distance_field.h) rules most templates out before any distance is computed.
 
 #include <string>
 #include <vector>
@@ -17,18 +19,19 @@
 
 namespace engine::gesture {
 
-// Score of a match, in [0, 1]: 1 - rms / kZeroScoreDistance, clamped at 0, where rms is the
-// root of the weighted mean squared distance between matched points of the normalised clouds,
-// in units of the figure's larger side. A score of 0.9 means matched points lie about 4% of the
-// figure size apart; 40% of the figure size or more scores 0.
-inline constexpr float kZeroScoreDistance = 0.4f;
+// Score of a match, in [0, 1]: 1 - d / (kCloudSize * kZeroScoreDistance), clamped at 0, where d
+// is the cloud distance: the mean distance per point between paired points of the normalised
+// clouds, in units of the figure's larger side, against kZeroScoreDistance. A score of 0.9 means
+// paired points lie about 5% of the figure size apart; half the figure size or more scores 0.
+inline constexpr float kZeroScoreDistance = 0.5f;
 [[nodiscard]] float ScoreOfDistance(float cloudDistance);
 // Smallest cloud distance whose score is below `score`; infinity for a score <= 0.
 [[nodiscard]] float DistanceOfScore(float score);
 
 struct RecognizerSettings {
-    // A best match scoring below this is reported as the empty result.
-    float acceptanceThreshold = 0.77f;
+    // A best match scoring below this is reported as the empty result, unless its pattern has a
+    // threshold of its own (PatternOptions::threshold).
+    float acceptanceThreshold = 0.72f;
     // The best match is also rejected when another pattern scores within this margin of it: an
     // ambiguous figure is more likely a scribble than either pattern. 0 turns the rule off.
     float minimumMargin = 0.01f;
@@ -70,9 +73,10 @@ class Recognizer {
 public:
     explicit Recognizer(PatternSet patterns, RecognizerSettings settings = {});
 
-    // The best pattern if it passes the acceptance rule, else the empty result. Any input gives
-    // a defined answer: non-finite coordinates are dropped, and a figure without extent (no
-    // points, one point, identical points) is the empty result.
+    // The best pattern if it passes the acceptance rule (its pattern's threshold, and no other
+    // pattern within the margin), else the empty result. Any input gives a defined answer:
+    // non-finite coordinates are dropped, and a figure without extent (no points, one point,
+    // identical points) is the empty result.
     [[nodiscard]] RecognitionResult Recognize(const Figure& figure) const;
     [[nodiscard]] RecognitionResult Recognize(const PointCloud& cloud) const;
     // Best and runner-up with their scores, whatever the settings.
@@ -81,7 +85,9 @@ public:
 
     [[nodiscard]] const PatternSet& patterns() const { return patterns_; }
     [[nodiscard]] const RecognizerSettings& settings() const { return settings_; }
-    void setSettings(const RecognizerSettings& settings) { settings_ = settings; }
+    void setSettings(const RecognizerSettings& settings);
+    // The score at which `pattern` (a pattern of this set) is accepted.
+    [[nodiscard]] float acceptanceScore(const GesturePattern& pattern) const;
 
 private:
     struct Entry {
@@ -94,10 +100,14 @@ private:
         int runnerUp = -1;
         float runnerUpDistance;
     };
-    [[nodiscard]] Search Find(const PointCloud& cloud, float threshold, float margin) const;
+    // The nearest pattern and runner-up, exact as far as the answer can depend on them: templates
+    // farther than `widest` from the candidate cannot be accepted, and a runner-up only matters
+    // within `margin` of the best score and nearer than `vetoCap`.
+    [[nodiscard]] Search Find(const PointCloud& cloud, float widest, float vetoCap, float margin) const;
 
     PatternSet patterns_;
     RecognizerSettings settings_;
+    float lowestAcceptance_ = 0.0f;  // the lowest acceptance score of any pattern
     std::vector<Entry> entries_;
     // Every entry's look-up table side by side: byte k of row c is entry k's code for cell c.
     // Rows are padded to a multiple of kBoundBatch.

@@ -54,6 +54,7 @@ void Input::sample() {
     wentDown_ = wentUp_ = false;
     keys_.reset();
     events_.clear();
+    steps_.clear();
     if (source_) source_->drain(events_);
     for (const auto& e : events_) apply(e);
 }
@@ -69,12 +70,14 @@ void Input::apply(const InputEvent& e) {
                 held_ = true;
                 wentDown_ = true;
                 position_ = downPosition_ = e.position;
+                steps_.push_back({PointerStep::Kind::Down, e.position});
             }
             break;
         case InputEvent::Type::PointerMove:
             // The mouse moves the pointer even when not pressed (hover); another touch than the
             // first one does not.
             if (owner_ ? *owner_ == e.pointer : !touch) position_ = e.position;
+            if (owner_ && *owner_ == e.pointer) steps_.push_back({PointerStep::Kind::Move, e.position});
             break;
         case InputEvent::Type::PointerUp:
             if (touch) std::erase(touches_, e.pointer);
@@ -83,6 +86,7 @@ void Input::apply(const InputEvent& e) {
                 held_ = false;
                 wentUp_ = true;
                 position_ = e.position;
+                steps_.push_back({PointerStep::Kind::Up, e.position});
             }
             break;
         case InputEvent::Type::KeyDown:

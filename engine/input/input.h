@@ -5,6 +5,8 @@
 // Positions are screen pixels with the origin at the bottom-left, y up. "Went down" and "went up"
 // hold for the one frame whose sampling saw the press or release; a press and a release within one
 // frame report both edges and end not held. The mouse counts as the pointer but not as a touch.
+// Besides the state at the end of the frame, the pointer's own events of the frame are kept in
+// order (pointerSteps), so a drawing can follow every motion between two frames.
 //
 // Install: Input::install(engine) (a scripted source until setSource gives another one).
 
@@ -41,6 +43,15 @@ public:
     // Where this frame's press happened (meaningful when pointerWentDown()).
     [[nodiscard]] glm::vec2 pointerDownPosition() const { return downPosition_; }
     [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
+
+    // One event of the pointer in this frame: its press, a move while pressed, or its release.
+    struct PointerStep {
+        enum class Kind { Down, Move, Up };
+        Kind kind = Kind::Move;
+        glm::vec2 position{0.0f};
+    };
+    // This frame's steps of the pointer, oldest first (empty in a frame without any).
+    [[nodiscard]] const std::vector<PointerStep>& pointerSteps() const { return steps_; }
     [[nodiscard]] bool keyWentDown(Key key) const { return keys_.test(static_cast<size_t>(key)); }
 
     // "space", "escape", "home" (any case); nothing for another name.
@@ -57,6 +68,7 @@ private:
     std::shared_ptr<InputSource> source_;
     std::shared_ptr<ScriptedInputSource> scripted_;
     std::vector<InputEvent> events_;
+    std::vector<PointerStep> steps_;
     int64_t sampledFrame_ = -1;
     bool held_ = false;
     bool wentDown_ = false;

@@ -1,6 +1,7 @@
 #include "engine/input/script_input_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -16,12 +17,17 @@ ScriptInputPlayer& ScriptInputPlayer::install(Engine& engine) {
     return engine.addService<ScriptInputPlayer>();
 }
 
-void ScriptInputPlayer::play(const std::vector<TimedPointerEvent>& events) {
+bool ScriptInputPlayer::play(const std::vector<TimedPointerEvent>& events) {
+    for (const auto& e : events) {
+        // An event at infinity would hold back every later one.
+        if (!std::isfinite(e.t) || !std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+    }
     const double now = engine().time().unscaledTime;
     const double start = queue_.empty() ? now : std::max(now, queue_.back().at);
     for (const auto& e : events) queue_.push_back({e, start + std::max(0.0, e.t)});
     std::stable_sort(queue_.begin(), queue_.end(), [](const Queued& a, const Queued& b) { return a.at < b.at; });
     release(now);
+    return true;
 }
 
 void ScriptInputPlayer::frame(FramePhase phase) {

@@ -33,8 +33,9 @@ public:
     explicit ScriptInputPlayer(Engine& engine);
     static ScriptInputPlayer& install(Engine& engine);
 
-    // Plays `events` (sorted by time) from now, or from the end of what is still queued.
-    void play(const std::vector<TimedPointerEvent>& events);
+    // Plays `events` (sorted by time) from now, or from the end of what is still queued. False,
+    // and nothing queued, when a time or position is not finite.
+    bool play(const std::vector<TimedPointerEvent>& events);
     [[nodiscard]] bool busy() const { return !queue_.empty(); }
     [[nodiscard]] size_t pending() const { return queue_.size(); }
 

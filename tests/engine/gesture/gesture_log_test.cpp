@@ -36,6 +36,23 @@ TEST(GestureLog, BrokenLogsNameTheSourceAndTheProblem) {
         {"<Gesture Name=\"x01\"></Gesture>", "no <Point> elements"},
         {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"a\" /></Gesture>", "<Point> 0 lacks numeric X and Y"},
         {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" /><Point X=\"1\"", "a tag is not closed"},
+        // Numbers out of range, which once became undefined conversions or NaN figures.
+        {"<Gesture Name=\"x01\" Subject=\"1e300\"><Point X=\"1\" Y=\"2\" /></Gesture>",
+         "Subject \"1e300\" is not a whole number"},
+        {"<Gesture Name=\"x01\" Subject=\"nan\"><Point X=\"1\" Y=\"2\" /></Gesture>", "Subject \"nan\""},
+        {"<Gesture Name=\"x01\" Subject=\"99999999999\"><Point X=\"1\" Y=\"2\" /></Gesture>", "Subject"},
+        {"<Gesture Name=\"x01\"><Point X=\"nan\" Y=\"2\" /></Gesture>",
+         "<Point> 0: X \"nan\" and Y \"2\" must be finite"},
+        {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" /><Point X=\"1\" Y=\"inf\" /></Gesture>", "<Point> 1: X"},
+        {"<Gesture Name=\"x01\"><Point X=\"1e300\" Y=\"2\" /></Gesture>", "within float range"},
+        // Times: all or none, finite, never going back, within a minute.
+        {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" T=\"nan\" /></Gesture>", "<Point> 0: T \"nan\" is not a finite"},
+        {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" T=\"5\" /><Point X=\"2\" Y=\"2\" T=\"1e300\" /></Gesture>",
+         "the points' times span 1e+297 s; a figure takes at most 60 s"},
+        {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" T=\"5\" /><Point X=\"2\" Y=\"2\" T=\"4\" /></Gesture>",
+         "<Point> 1: T \"4\" is earlier than the point before"},
+        {"<Gesture Name=\"x01\"><Point X=\"1\" Y=\"2\" T=\"5\" /><Point X=\"2\" Y=\"2\" /></Gesture>",
+         "1 of 2 <Point> elements have a T"},
     };
     for (const Case& c : cases) {
         const GestureLogLoad load = ParseGestureLog(c.xml, "bad.xml");
@@ -43,6 +60,15 @@ TEST(GestureLog, BrokenLogsNameTheSourceAndTheProblem) {
         EXPECT_NE(load.error.find("gesture log: bad.xml: "), std::string::npos) << load.error;
         EXPECT_NE(load.error.find(c.message), std::string::npos) << load.error;
     }
+}
+
+TEST(GestureLog, ALogWithoutTimesHasNone) {
+    const GestureLogLoad load =
+        ParseGestureLog("<Gesture Name=\"v02\"><Point X=\"0\" Y=\"0\" /><Point X=\"5\" Y=\"9\" /></Gesture>", "m");
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(load.sample.subject, 0);
+    EXPECT_EQ(load.sample.points.size(), 2u);
+    EXPECT_TRUE(load.sample.times.empty());
 }
 
 }  // namespace

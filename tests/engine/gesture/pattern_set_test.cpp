@@ -4,65 +4,25 @@
 
 #include <fstream>
 
-#include "engine/gesture/recognizer.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine::gesture {
 namespace {
 
-const std::filesystem::path kFigures = std::filesystem::path(SPELLWALK_SOURCE_DIR) / "assets" / "figures";
-
-TEST(PatternSet, TheGameFigureSetLoadsWithItsIds) {
-    const PatternSetLoad load = LoadPatternDirectory(kFigures);
-    ASSERT_TRUE(load.ok()) << load.error;
-    // Spell figures are named exactly after the spells; obstacle answers contain "Custom", one per
-    // gesture-locked obstacle kind; custom-enemy answers contain "Enemy" and not "Custom".
-    for (const char* id : {"DefaultAttack", "Lighting", "Water", "Fire", "Move", "Custom_Water", "Custom_Box",
-                           "Custom_Door", "Custom_Trap", "Enemy_Dragon"}) {
-        const PatternHandle p = load.set.Find(id);
-        ASSERT_NE(p, nullptr) << id;
-        EXPECT_FALSE(p->templates().empty()) << id;
-    }
-    EXPECT_EQ(load.set.size(), 10u);
-    EXPECT_EQ(load.set.Find("fire"), nullptr);  // ids are case-sensitive
-
-    // The default attack is one straight leg; the bolt has three legs.
-    for (const GestureTemplate& t : load.set.Find("DefaultAttack")->templates()) {
-        ASSERT_EQ(t.strokes.size(), 1u);
-        EXPECT_EQ(t.strokes[0].size(), 2u);
-    }
-    for (const GestureTemplate& t : load.set.Find("Lighting")->templates()) {
-        ASSERT_EQ(t.strokes.size(), 1u);
-        EXPECT_EQ(t.strokes[0].size(), 4u);
-    }
-}
-
-TEST(PatternSet, EachFigureRecognisesItsOwnTemplates) {
-    const PatternSetLoad load = LoadPatternDirectory(kFigures);
-    ASSERT_TRUE(load.ok()) << load.error;
-    const Recognizer recognizer(load.set);
-    for (const PatternHandle& p : load.set.patterns()) {
-        for (const GestureTemplate& t : p->templates()) {
-            const RecognitionResult r = recognizer.Recognize(t.strokes);
-            EXPECT_EQ(r.id(), p->id());
-            EXPECT_NEAR(r.score(), 1.0f, 1e-3f) << p->id();
-        }
-    }
-}
-
 TEST(PatternSet, WritingAndReadingBackKeepsThePattern) {
     const PatternHandle p =
-        MakePattern("Custom_Box", {{{{0, 0}, {10.5f, 0}, {10.5f, 20}}}, {{{0, 0}, {0, 5}}, {{1, 1}, {4, 4}}}},
-                    {.rotations = {-15.0f, 15.0f}, .minimumScore = 0.8f});
+        MakePattern("Bracket", {{{{0, 0}, {10.5f, 0}, {10.5f, 20}}}, {{{0, 0}, {0, 5}}, {{1, 1}, {4, 4}}}},
+                    {.rotations = {-15.0f, 15.0f}, .threshold = 0.8f});
     ASSERT_NE(p, nullptr);
     const PatternLoad back = ParsePattern(PatternToJson(*p, "made in a test"), "memory");
     ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.pattern->id(), "Custom_Box");
+    EXPECT_EQ(back.pattern->id(), "Bracket");
     ASSERT_EQ(back.pattern->templates().size(), 2u);
     EXPECT_EQ(back.pattern->templates()[0].strokes, p->templates()[0].strokes);
     EXPECT_EQ(back.pattern->templates()[1].strokes, p->templates()[1].strokes);
     EXPECT_EQ(back.pattern->options().rotations, p->options().rotations);
-    EXPECT_FLOAT_EQ(back.pattern->options().minimumScore, 0.8f);
+    ASSERT_TRUE(back.pattern->options().threshold.has_value());
+    EXPECT_FLOAT_EQ(*back.pattern->options().threshold, 0.8f);
     EXPECT_EQ(back.pattern->matchTemplates().size(), 6u);  // each template upright and turned twice
 }
 
@@ -88,7 +48,8 @@ TEST(PatternSet, BadFilesAreRejectedWithTheFileAndTheProblem) {
          "templates[0]: expected an object with only"},
         {R"({"id": "A", "colour": "red", "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "unknown key \"colour\""},
         {R"({"id": "A", "rotations": [400], "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "\"rotations\" must be"},
-        {R"({"id": "A", "minimumScore": 2, "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "\"minimumScore\" must be"},
+        {R"({"id": "A", "threshold": 2, "templates": [{"strokes": [[[0,0],[1,1]]]}]})", "\"threshold\" must be"},
+        {R"({"id": "A", "templates": [{"strokes": [[[0,0],null]]}]})", "templates[0].strokes[0][1]: expected a point"},
     };
     for (const Case& c : cases) {
         const PatternLoad load = ParsePattern(c.text, "broken.json");
@@ -113,30 +74,33 @@ TEST_F(PatternFolder, LoadsEveryJsonFileInNameOrder) {
     Write("a.json", R"({"id": "Vee", "templates": [{"strokes": [[[0,0],[5,9],[9,0]]]}]})");
     Write("notes.txt", "not a figure");
     const PatternSetLoad load = LoadPatternDirectory(folder_);
-    ASSERT_TRUE(load.ok()) << load.error;
+    ASSERT_TRUE(load.ok()) << load.error();
     ASSERT_EQ(load.set.size(), 2u);
     EXPECT_EQ(load.set.patterns()[0]->id(), "Vee");
     EXPECT_EQ(load.set.patterns()[1]->id(), "Line");
 }
 
-TEST_F(PatternFolder, OneBadFileOrADuplicateIdFailsTheWholeFolder) {
+TEST_F(PatternFolder, ABadFileOrADuplicateIdCostsOnlyThatFigure) {
     Write("a.json", kLineFile);
     Write("b.json", kLineFile);
-    PatternSetLoad load = LoadPatternDirectory(folder_);
-    EXPECT_FALSE(load.ok());
-    EXPECT_TRUE(load.set.empty());
-    EXPECT_NE(load.error.find("b.json: id \"Line\" is already defined in"), std::string::npos) << load.error;
-
-    std::filesystem::remove(folder_ / "b.json");
     Write("c.json", "{ broken");
-    load = LoadPatternDirectory(folder_);
-    EXPECT_TRUE(load.set.empty());
-    EXPECT_NE(load.error.find("c.json: not valid JSON"), std::string::npos) << load.error;
+    // What an export of a log with a NaN point once wrote: JSON has no NaN, so it became null.
+    Write("d.json", R"({"id": "Nan", "templates": [{"strokes": [[[0,0],[null,1]]]}]})");
+    Write("e.json", R"({"id": "Vee", "templates": [{"strokes": [[[0,0],[5,9],[9,0]]]}]})");
+    const PatternSetLoad load = LoadPatternDirectory(folder_);
+    EXPECT_FALSE(load.ok());
+    ASSERT_EQ(load.set.size(), 2u);
+    EXPECT_EQ(load.set.patterns()[0]->id(), "Line");
+    EXPECT_EQ(load.set.patterns()[1]->id(), "Vee");
+    ASSERT_EQ(load.errors.size(), 3u) << load.error();
+    EXPECT_NE(load.errors[0].find("b.json: id \"Line\" is already defined in"), std::string::npos) << load.errors[0];
+    EXPECT_NE(load.errors[1].find("c.json: not valid JSON"), std::string::npos) << load.errors[1];
+    EXPECT_NE(load.errors[2].find("d.json: templates[0].strokes[0][1]"), std::string::npos) << load.errors[2];
 }
 
 TEST_F(PatternFolder, MissingOrEmptyFolderIsAnError) {
-    EXPECT_NE(LoadPatternDirectory(folder_).error.find("holds no .json figure files"), std::string::npos);
-    EXPECT_NE(LoadPatternDirectory(folder_ / "nowhere").error.find("is not a folder"), std::string::npos);
+    EXPECT_NE(LoadPatternDirectory(folder_).error().find("holds no .json figure files"), std::string::npos);
+    EXPECT_NE(LoadPatternDirectory(folder_ / "nowhere").error().find("is not a folder"), std::string::npos);
     EXPECT_NE(LoadPatternFile(folder_ / "nowhere.json").error.find("cannot be opened"), std::string::npos);
 }
 

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "surface_fixture.h"
 
 namespace engine::gesture::testing {
@@ -74,6 +78,43 @@ TEST_F(Playback, RecordedSamplesKeepTheirTiming) {
     EXPECT_FLOAT_EQ(f[0][2].t, 0.25f);
     sample.times.clear();
     EXPECT_FLOAT_EQ(TimedFigureOf(sample)[0][2].t, 2.0f / 120.0f);
+}
+
+TEST_F(Playback, AnUntimedLogIsDrawnAtTheFallbackPace) {
+    // A circle of 60 points without times: played one point per 1/120 s, over about 30 frames,
+    // not all in one frame.
+    std::string xml = "<Gesture Name=\"circle01\">";
+    for (int i = 0; i < 60; ++i) {
+        const double a = i * 2 * 3.14159265358979 / 59;
+        xml += "<Point X=\"" + std::to_string(100 + 50 * std::cos(a)) + "\" Y=\"" +
+               std::to_string(100 + 50 * std::sin(a)) + "\" />";
+    }
+    xml += "</Gesture>";
+    const GestureLogLoad load = ParseGestureLog(xml, "untimed.xml");
+    ASSERT_TRUE(load.ok()) << load.error;
+    DrawingSurface& s = makeSurface();
+    draw(s, TimedFigureOf(load.sample));
+    int frames = 0;
+    while (player->busy() && frames < 100) {
+        engine.step(kDt);
+        ++frames;
+    }
+    EXPECT_GE(frames, 28);
+    playOut(30);
+    EXPECT_EQ(s.lastResult().id(), "Circle");
+}
+
+TEST_F(Playback, EventsWithTimesOrPositionsThatAreNotFiniteAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(player->play({{Type::Down, 1, 1, 0.0}, {Type::Up, 1, 1, inf}}));
+    EXPECT_FALSE(player->play({{Type::Down, nan, 1, 0.0}, {Type::Up, 1, 1, 0.1}}));
+    EXPECT_FALSE(player->busy());
+    // Nothing of them blocks what comes next.
+    EXPECT_TRUE(player->play({{Type::Down, 1, 1, 0.0}, {Type::Up, 2, 2, 0.05}}));
+    for (int i = 0; i < 5; ++i) engine.step(kDt);
+    EXPECT_FALSE(player->busy());
+    EXPECT_EQ(engine.service<input::Input>()->pointerPosition(), glm::vec2(2, 2));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ TEST_F(Preview, ShowsTheDesignersPatternAndChangesOnSetPattern) {
     SceneObject& o = element("Preview", 10, 20, 200, 100);
     o.SetActive(false);
     auto& p = o.AddComponent<PatternPreview>();
-    p.patternId = "Fire";
+    p.patternId = "Triangle";
     o.SetActive(true);  // first activation resolves the id
-    EXPECT_EQ(p.id(), "Fire");
-    EXPECT_EQ(p.pattern(), library->find("Fire"));
+    EXPECT_EQ(p.id(), "Triangle");
+    EXPECT_EQ(p.pattern(), library->find("Triangle"));
     ASSERT_EQ(p.shape().size(), p.pattern()->templates().front().strokes.size());
 
     struct Case {
@@ -21,9 +21,9 @@ TEST_F(Preview, ShowsTheDesignersPatternAndChangesOnSetPattern) {
         std::string id;
     };
     const Case cases[] = {
-        {"by id", [&] { p.SetPattern("Water"); }, "Water"},
-        {"by handle", [&] { p.SetPattern(library->find("Lighting")); }, "Lighting"},
-        {"unknown id keeps the pattern", [&] { p.SetPattern("Nope"); }, "Lighting"},
+        {"by id", [&] { p.SetPattern("Circle"); }, "Circle"},
+        {"by handle", [&] { p.SetPattern(library->find("Bolt")); }, "Bolt"},
+        {"unknown id keeps the pattern", [&] { p.SetPattern("Nope"); }, "Bolt"},
         {"no pattern", [&] { p.SetPattern(PatternHandle{}); }, ""},
     };
     for (const auto& c : cases) {
@@ -44,7 +44,7 @@ TEST_F(Preview, ShowsTheDesignersPatternAndChangesOnSetPattern) {
 TEST_F(Preview, DrawsTheFirstTemplateInsideItsRectangle) {
     SceneObject& o = element("Preview", 10, 20, 200, 100);
     auto& p = o.AddComponent<PatternPreview>();
-    p.SetPattern("Lighting");
+    p.SetPattern("Bolt");
     std::vector<ui::UiDrawItem> items;
     ui->collectDrawList(items);
     ASSERT_EQ(items.size(), 1u);
@@ -73,14 +73,13 @@ TEST_F(Preview, AMissingIdIsLoggedOnceAndShowsNothing) {
     SceneObject& o = element("Preview", 10, 20, 200, 100);
     o.SetActive(false);
     auto& p = o.AddComponent<PatternPreview>();
-    p.patternId = "Custom_Nothing";
+    p.patternId = "Nothing";
     o.SetActive(true);
     o.SetActive(false);
     o.SetActive(true);
     EXPECT_EQ(p.pattern(), nullptr);
     EXPECT_EQ(p.id(), "");
-    EXPECT_EQ(log->count("Gesture: pattern preview '/Canvas/Preview': no figure 'Custom_Nothing' in the pattern set"),
-              1);
+    EXPECT_EQ(log->count("Gesture: pattern preview '/Canvas/Preview': no figure 'Nothing' in the pattern set"), 1);
     std::vector<ui::Polyline> lines;
     p.collectLines({0, 0, 100, 100}, lines);
     EXPECT_TRUE(lines.empty());

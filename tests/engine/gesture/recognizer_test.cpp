@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "engine/gesture/cloud_distance.h"
 #include "engine/gesture/figure_synth.h"
 #include "engine/gesture/pattern_set.h"
 
@@ -99,15 +101,16 @@ TEST(Recognizer, IgnoresPositionScaleDirectionStrokeOrderAndCount) {
         float minScore;
     };
     // Another order of strokes moves the resampled points along the path by up to half their
-    // spacing (1/62 of the path), which costs some score but never the answer.
+    // spacing (1/62 of the path), and cutting a stroke at a corner loses the turn there (the
+    // ends of a stroke count as straight on): that costs some score but never the answer.
     const Figure square = Densified(kSquare, 10);
     const std::vector<Case> cases = {
         {"moved far away", Transform(square, 1.0f, 5000.0f, -3000.0f), 0.99f},
         {"tiny", Transform(square, 0.001f, 0.0f, 0.0f), 0.99f},
         {"huge", Transform(square, 1e6f, 0.0f, 0.0f), 0.99f},
         {"reversed", Reversed(square), 0.95f},
-        {"four strokes, last first", Split(square, 11), 0.85f},
-        {"many short strokes", Split(square, 3), 0.85f},
+        {"four strokes, last first", Split(square, 11), 0.75f},
+        {"many short strokes", Split(square, 3), 0.75f},
         {"sampled 20 times denser", Densified(kSquare, 200), 0.97f},
     };
     for (const Case& c : cases) {
@@ -209,16 +212,37 @@ TEST(Recognizer, AcceptanceThresholdAndMarginTurnWeakOrAmbiguousMatchesEmpty) {
     EXPECT_EQ(recognizer.Recognize(half).id(), c.best->id());
 }
 
-TEST(Recognizer, PatternMinimumScoreOnlyRejectsThatPattern) {
-    PatternSet set = ShapeSet();
-    set.Add(MakePattern("StrictZigZag", {Polyline({{0, 0}, {50, 100}, {100, 0}, {150, 100}})},
-                        {.rotations = {}, .minimumScore = 0.99f}));
-    const Recognizer recognizer(set, {.acceptanceThreshold = 0.5f, .minimumMargin = 0.0f});
+TEST(Recognizer, APatternsThresholdReplacesTheRecognizersOwn) {
     const Figure zigzag = Polyline({{0, 0}, {50, 100}, {100, 0}, {150, 100}});
-    EXPECT_EQ(recognizer.Recognize(zigzag).id(), "StrictZigZag");
     const Figure sloppy = Polyline({{0, 0}, {55, 95}, {100, 10}, {150, 100}});
-    EXPECT_EQ(recognizer.Recognize(sloppy), RecognitionResult::Empty());
-    EXPECT_EQ(recognizer.Recognize(kCaret).id(), "Caret");
+    const float sloppyScore = [&] {
+        PatternSet set = ShapeSet();
+        set.Add(MakePattern("ZigZag", {zigzag}));
+        return Recognizer(set).Classify(sloppy).bestScore;
+    }();
+    ASSERT_GT(sloppyScore, 0.8f);
+    ASSERT_LT(sloppyScore, 0.99f);
+    struct Case {
+        const char* what;
+        std::optional<float> threshold;
+        float recognizers;
+        bool sloppyAccepted;
+    };
+    const Case cases[] = {
+        {"stricter than the recognizer's", 0.99f, 0.5f, false},
+        {"looser than the recognizer's", 0.5f, 0.99f, true},
+        {"none: the recognizer's", std::nullopt, sloppyScore + 0.01f, false},
+    };
+    for (const Case& c : cases) {
+        PatternSet set = ShapeSet();
+        set.Add(MakePattern("ZigZag", {zigzag}, {.rotations = {}, .threshold = c.threshold}));
+        const Recognizer recognizer(set, {.acceptanceThreshold = c.recognizers, .minimumMargin = 0.0f});
+        EXPECT_EQ(recognizer.Recognize(zigzag).id(), "ZigZag") << c.what;
+        EXPECT_EQ(recognizer.Recognize(sloppy).id(), c.sloppyAccepted ? "ZigZag" : "") << c.what;
+        // The other patterns keep the recognizer's threshold.
+        EXPECT_EQ(recognizer.acceptanceScore(*set.Find("Caret")), c.recognizers) << c.what;
+        EXPECT_EQ(recognizer.acceptanceScore(*set.Find("ZigZag")), c.threshold.value_or(c.recognizers)) << c.what;
+    }
 }
 
 TEST(Recognizer, RotationsMatchTiltedDrawings) {
@@ -227,7 +251,7 @@ TEST(Recognizer, RotationsMatchTiltedDrawings) {
     upright.Add(MakePattern("Square", {kSquare}));
     upright.Add(MakePattern("Circle", {Circle()}));
     PatternSet withTilt;
-    withTilt.Add(MakePattern("Square", {kSquare}, {.rotations = {-15.0f, 15.0f}}));
+    withTilt.Add(MakePattern("Square", {kSquare}, {.rotations = {-15.0f, 15.0f}, .threshold = std::nullopt}));
     withTilt.Add(MakePattern("Circle", {Circle()}));
     const float plain = Recognizer(upright).Classify(tilted).bestScore;
     const RecognitionResult r = Recognizer(withTilt).Recognize(tilted);
@@ -262,15 +286,22 @@ TEST(CloudDistance, EarlyAbandoningNeverChangesTheAnswer) {
         EXPECT_GE(CloudDistance(*a, *b, exact * 0.5f), exact * 0.5f);
         EXPECT_FLOAT_EQ(CloudDistance(*a, *a), 0.0f);
 
-        // The look-up table's bound, which rules templates out unseen, never exceeds it.
-        EXPECT_LE(DistanceLowerBound(DistanceField(*b), CellsOf(*a)), exact);
+        // The look-up table's bound, which rules templates out unseen, never exceeds it; nor do
+        // the per-point floors from it, which stop a matching sooner, change an exact answer.
+        const DistanceField field(*b);
+        const FieldCells cells = CellsOf(*a);
+        EXPECT_LE(DistanceLowerBound(field, cells), exact);
         EXPECT_EQ(DistanceLowerBound(DistanceField(*a), CellsOf(*a)), 0.0f);
+        float floors[kCloudSize];
+        for (int i = 0; i < kCloudSize; ++i) floors[i] = field.Code(cells[i]) * DistanceField::kFloorPerCode;
+        EXPECT_FLOAT_EQ(CloudDistance(*a, *b, exact * 1.01f, floors), exact);
+        EXPECT_GE(CloudDistance(*a, *b, exact * 0.9f, floors), exact * 0.9f);
     }
 }
 
-TEST(DistanceLowerBound, IsTheSmallestWeightedSumOfTheTableCodes) {
-    // Reference: codes sorted ascending, weight n for the smallest down to 1 for the largest.
-    // The batched form, tables side by side, gives the same bounds, padding lanes included.
+TEST(DistanceLowerBound, IsTheSumOfTheTableCodesInBatchesToo) {
+    // Reference: each candidate point's code in the template's table, summed. The batched form,
+    // tables side by side, gives the same bounds, padding lanes included.
     const auto candidate = PointCloud::FromFigure(ToFigure(SynthesizeScribble(7)));
     ASSERT_TRUE(candidate);
     const FieldCells cells = CellsOf(*candidate);
@@ -289,13 +320,11 @@ TEST(DistanceLowerBound, IsTheSmallestWeightedSumOfTheTableCodes) {
     float batched[kTemplates];
     DistanceLowerBounds(rows, kTemplates, batched);
     for (int t = 0; t < kTemplates; ++t) {
-        std::vector<int> codes;
-        for (int i = 0; i < kCloudSize; ++i) codes.push_back(fields[t].Code(cells[i]));
-        std::sort(codes.begin(), codes.end());
         double sum = 0.0;
-        for (int k = 0; k < kCloudSize; ++k) sum += double(kCloudSize - k) * codes[k] * codes[k];
-        const double reference = sum * DistanceField::kStep * DistanceField::kStep;
+        for (int i = 0; i < kCloudSize; ++i) sum += fields[t].Code(cells[i]);
+        const double reference = sum * DistanceField::kStep;
         EXPECT_NEAR(batched[t], reference, reference * 2e-4) << "template " << t;
+        EXPECT_LE(batched[t], reference) << "template " << t;
         EXPECT_EQ(batched[t], DistanceLowerBound(fields[t], cells)) << "template " << t;
     }
 }

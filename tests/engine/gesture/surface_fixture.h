@@ -1,11 +1,9 @@
 #pragma once
 // An interface scene for the gesture widgets: the interface, input, gesture library (with the
-// game's figure set) and script input player on a 1000 x 500 screen, a canvas at one pixel per
+// fixture figures) and script input player on a 1000 x 500 screen, a canvas at one pixel per
 // unit, and helpers to place widgets and to draw into the surface frame by frame at 60 frames/s.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
@@ -23,17 +21,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "fixture_figures.h"
 
 namespace engine::gesture::testing {
-
-inline const PatternSet& figureSet() {
-    static const PatternSet set = [] {
-        PatternSetLoad load = LoadPatternDirectory(std::filesystem::path(SPELLWALK_SOURCE_DIR) / "assets" / "figures");
-        EXPECT_TRUE(load.ok()) << load.error;
-        return load.set;
-    }();
-    return set;
-}
 
 class SurfaceFixture : public ::testing::Test {
 protected:
@@ -53,7 +43,7 @@ protected:
         Screen::install(engine, {.width = 1000, .height = 500});
         ui = &ui::UiSystem::install(engine);
         library = &GestureLibrary::install(engine);
-        library->setPatterns(figureSet());
+        library->setPatterns(FixtureFigures());
         player = &input::ScriptInputPlayer::install(engine);
         SceneObject& canvasObject = engine.CreateObject("Canvas");
         canvasObject.AddComponent<ui::Canvas>().scaleMode = ui::CanvasScaleMode::ConstantPixelSize;

@@ -22,27 +22,28 @@ protected:
     }
 };
 
-TEST_F(Surface, DrawnWaterIsRecognisedOnceAfterThePause) {
+TEST_F(Surface, DrawnCircleIsRecognisedOnceAfterThePause) {
     DrawingSurface& s = makeSurface();
     std::vector<std::string> heard;
     auto token = s.onRecognize.AddListener([&](const RecognitionResult& r) { heard.push_back(r.id()); });
     (void)token;
 
-    draw(s, "Water", 11);
+    draw(s, "Circle", 11);
     playOut();  // the release was sampled in the last frame
     EXPECT_FALSE(s.drawing());
     EXPECT_TRUE(s.figurePending());
-    EXPECT_GT(s.pointCount(), 15u);  // one point a frame over about 0.4 s
+    // Every pointer event of the stroke is a point, not one a frame: 120 a second over 0.4 s.
+    EXPECT_GE(s.pointCount(), 45u);
     // The pause is 0.25 s: 15 frames; none of the first 14 completes the figure.
     steps(14);
     EXPECT_TRUE(heard.empty());
     steps(1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Water"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Circle"}));
     steps(60);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(s.recognitionCount(), 1);
-    EXPECT_EQ(s.lastResult().id(), "Water");
-    EXPECT_GT(s.lastResult().score(), 0.77f);
+    EXPECT_EQ(s.lastResult().id(), "Circle");
+    EXPECT_GT(s.lastResult().score(), library->recognizer().settings().acceptanceThreshold);
     // The trail stays on screen until cleared or until the next figure starts.
     EXPECT_EQ(s.strokes().size(), 1u);
 }
@@ -88,10 +89,10 @@ TEST_F(Surface, TwoStrokesWithinThePauseAreOneFigure) {
         float gap;  // seconds between the strokes
         std::vector<std::string> heard;
     };
-    // The game's trap figure, a cross, has a template of two separate diagonals.
+    // The cross is a template of two separate diagonals.
     const Case cases[] = {
-        {"lift shorter than the pause: one cross", 0.1f, {"Custom_Trap"}},
-        {"lift longer than the pause: two lines", 0.5f, {"DefaultAttack", "DefaultAttack"}},
+        {"lift shorter than the pause: one cross", 0.1f, {"Cross"}},
+        {"lift longer than the pause: two lines", 0.5f, {"Line", "Line"}},
     };
     for (const auto& c : cases) {
         DrawingSurface& s = makeSurface();
@@ -118,7 +119,7 @@ TEST_F(Surface, ReleaseAndPressInOneFrameContinueTheFigure) {
     pointer().pointerUp(500, 100);
     steps(1);
     ASSERT_EQ(s.strokes().size(), 2u);
-    EXPECT_EQ(s.strokes()[0], (ui::Polyline{{200, 200}}));  // the release point was lost
+    EXPECT_EQ(s.strokes()[0], (ui::Polyline{{200, 200}, {300, 300}}));  // the release point is kept
     EXPECT_EQ(s.strokes()[1], (ui::Polyline{{400, 200}, {500, 100}}));
 }
 
@@ -134,10 +135,10 @@ TEST_F(Surface, SceneBindingsAndCodeListenersEachHearTheFigureOnce) {
     auto token = s.onRecognize.AddListener([&](const RecognitionResult&) { ++calls; });
     (void)token;
 
-    draw(s, "Fire", 5);
+    draw(s, "Triangle", 5);
     playOut(60);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Fire"}));
-    EXPECT_EQ(listener.texts, (std::vector<std::string>{"Fire"}));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Triangle"}));
+    EXPECT_EQ(listener.texts, (std::vector<std::string>{"Triangle"}));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(log->count("Gesture: drawing surface '/Canvas/Surface' has a listener for 'OnRecognize' whose target "
                          "is missing"),
@@ -149,14 +150,14 @@ TEST_F(Surface, SceneBindingsAndCodeListenersEachHearTheFigureOnce) {
     pointer().pointerUp(300, 300);
     steps(30);
     EXPECT_EQ(s.lastResult(), RecognitionResult::Empty());
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Fire", "?"}));
-    EXPECT_EQ(listener.texts, (std::vector<std::string>{"Fire", ""}));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Triangle", "?"}));
+    EXPECT_EQ(listener.texts, (std::vector<std::string>{"Triangle", ""}));
     EXPECT_EQ(calls, 2);
 }
 
 TEST_F(Surface, ClearStrokesEmptiesTheTrailAndAbandonsAFigure) {
     DrawingSurface& s = makeSurface();
-    draw(s, "Water", 2);
+    draw(s, "Circle", 2);
     playOut(30);
     ASSERT_EQ(s.recognitionCount(), 1);
     ASSERT_FALSE(s.strokes().empty());
@@ -179,13 +180,13 @@ TEST_F(Surface, ClearStrokesEmptiesTheTrailAndAbandonsAFigure) {
     EXPECT_EQ(s.recognitionCount(), 1);
 
     // The next figure's first stroke replaces an uncleared trail.
-    draw(s, "Fire", 4);
+    draw(s, "Triangle", 4);
     playOut(30);
-    draw(s, "Water", 2);
+    draw(s, "Circle", 2);
     playOut(30);
     EXPECT_EQ(s.recognitionCount(), 3);
     EXPECT_EQ(s.strokes().size(), 1u);
-    EXPECT_EQ(s.lastResult().id(), "Water");
+    EXPECT_EQ(s.lastResult().id(), "Circle");
 }
 
 TEST_F(Surface, IsDrawnButNeverHitByTheInterfaceRayCast) {
@@ -193,7 +194,7 @@ TEST_F(Surface, IsDrawnButNeverHitByTheInterfaceRayCast) {
     button.AddComponent<ui::Image>();
     DrawingSurface& s = makeSurface();  // later sibling: drawn above the button, on the UI layer
     ASSERT_EQ(s.object().layer(), kUiLayer);
-    draw(s, "Water", 1);
+    draw(s, "Circle", 1);
     playOut();
 
     std::vector<std::string> hits;
@@ -215,7 +216,7 @@ TEST_F(Surface, IsDrawnButNeverHitByTheInterfaceRayCast) {
 TEST_F(Surface, MaxPointsCapsTheTrail) {
     DrawingSurface& s = makeSurface();
     s.maxPoints = 5;
-    draw(s, "Water", 1);
+    draw(s, "Circle", 1);
     playOut(30);
     EXPECT_EQ(s.pointCount(), 5u);
     EXPECT_EQ(s.strokes()[0].size(), 5u);

@@ -130,6 +130,40 @@ TEST_F(SdlSourceTest, FirstTouchDrivesThePointer) {
     EXPECT_EQ(frame().touches, 0);
 }
 
+TEST_F(SdlSourceTest, EveryMotionOfThePointerBetweenFramesIsKept) {
+    using Kind = Input::PointerStep::Kind;
+    const auto steps = [&] {
+        std::vector<std::pair<Kind, glm::vec2>> out;
+        for (const auto& s : input.pointerSteps()) out.push_back({s.kind, s.position});
+        return out;
+    };
+    // A fast mouse stroke whose whole path falls between two frames, then a new press.
+    mouse(SDL_MOUSEMOTION, 10, 0);  // hover: not a step
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 100);
+    mouse(SDL_MOUSEMOTION, 20, 100);
+    mouse(SDL_MOUSEMOTION, 30, 110);
+    mouse(SDL_MOUSEBUTTONUP, 40, 120);
+    mouse(SDL_MOUSEMOTION, 50, 130);  // hover again
+    mouse(SDL_MOUSEBUTTONDOWN, 60, 140);
+    frame();
+    EXPECT_EQ(steps(), (std::vector<std::pair<Kind, glm::vec2>>{{Kind::Down, {10, 500}},
+                                                                {Kind::Move, {20, 500}},
+                                                                {Kind::Move, {30, 490}},
+                                                                {Kind::Up, {40, 480}},
+                                                                {Kind::Down, {60, 460}}}));
+    frame();
+    EXPECT_TRUE(steps().empty());
+    // A second finger's motion is not the pointer's.
+    mouse(SDL_MOUSEBUTTONUP, 60, 140);
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f);
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    frame();
+    EXPECT_EQ(steps(), (std::vector<std::pair<Kind, glm::vec2>>{
+                           {Kind::Up, {60, 460}}, {Kind::Down, {200, 300}}, {Kind::Move, {400, 300}}}));
+}
+
 TEST_F(SdlSourceTest, KeysAndResize) {
     key(SDLK_SPACE);
     key(SDLK_AC_BACK);

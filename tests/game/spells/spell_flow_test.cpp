@@ -90,7 +90,7 @@ protected:
     SpellFlow() {
         auto load =
             engine::gesture::LoadPatternDirectory(std::filesystem::path(SPELLWALK_SOURCE_DIR) / "assets" / "figures");
-        EXPECT_TRUE(load.ok()) << load.error;
+        EXPECT_TRUE(load.ok()) << load.error();
         engine::gesture::GestureLibrary::install(engine).setPatterns(load.set);
         engine.prefs().SetInt("tapToPlay", 1);  // entered from a played level: already started
         engine.addSceneText("Fight", kScene);
