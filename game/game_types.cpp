@@ -3,6 +3,9 @@
 #include "engine/core/type_registry.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_attack_event.h"
+#include "game/combat/enemy_custom.h"
+#include "game/combat/enemy_dragon.h"
+#include "game/combat/enemy_head_grow.h"
 #include "game/combat/enemy_ragdoll.h"
 #include "game/combat/enemy_shielded.h"
 #include "game/combat/enemy_shooter.h"
@@ -60,6 +63,9 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<EnemyAttackEvent>("EnemyAttackEvent");
     registry.add<EnemyShooter>("EnemyShooter");
     registry.add<EnemyShooterProjectile>("EnemyShooterProjectile");
+    registry.add<EnemyCustom>("EnemyCustom");
+    registry.add<EnemyDragon>("EnemyDragon");
+    registry.add<EnemyHeadGrow>("EnemyHeadGrow");
     registry.add<playerHealth>("playerHealth");
     registry.add<DailyReward>("DailyReward");
 }
