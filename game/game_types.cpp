@@ -1,8 +1,15 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/combat/enemy.h"
+#include "game/combat/enemy_attack_event.h"
+#include "game/combat/enemy_custom.h"
+#include "game/combat/enemy_dragon.h"
+#include "game/combat/enemy_head_grow.h"
 #include "game/combat/enemy_ragdoll.h"
 #include "game/combat/enemy_shielded.h"
+#include "game/combat/enemy_shooter.h"
+#include "game/combat/player_health.h"
 #include "game/level/box_obsticle.h"
 #include "game/level/door_obsticle.h"
 #include "game/level/fire_obsticle.h"
@@ -52,6 +59,14 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<objDestoryer>("objDestoryer");
     registry.add<EnemyShielded>("EnemyShielded");
     registry.add<EnemyRagdoll>("EnemyRagdoll");
+    registry.add<Enemy>("Enemy");
+    registry.add<EnemyAttackEvent>("EnemyAttackEvent");
+    registry.add<EnemyShooter>("EnemyShooter");
+    registry.add<EnemyShooterProjectile>("EnemyShooterProjectile");
+    registry.add<EnemyCustom>("EnemyCustom");
+    registry.add<EnemyDragon>("EnemyDragon");
+    registry.add<EnemyHeadGrow>("EnemyHeadGrow");
+    registry.add<playerHealth>("playerHealth");
     registry.add<DailyReward>("DailyReward");
 }
 
