@@ -612,7 +612,11 @@ bool Engine::performLoad(int index, const nlohmann::json* preParsed) {
     const auto roots = roots_;
     for (SceneObject* r : roots)
         if (!r->removed_ && !r->keepAlive_) removeNow(*r);
-    removals_.clear();
+    // Delayed removals of kept-alive objects stay due; those of the unloaded objects are void.
+    std::erase_if(removals_, [](const PendingRemoval& p) {
+        auto o = p.object.lock();
+        return !o || o->removed_;
+    });
     compactUpdateOrder();
     activeName_ = entry.name;
     activeIndex_ = index;

@@ -137,6 +137,25 @@ TEST(Scenes, LoadReplacesObjectsButKeepsKeptAliveOnesAtEndOfFrame) {
                                 "a.OnDestroy"}));
 }
 
+TEST(Scenes, LoadKeepsADelayedRemovalOfAKeptAliveObject) {
+    Engine e;
+    e.addSceneText("One", R"({"objects": [{"name": "Helper"}, {"name": "A"}]})");
+    e.addSceneText("Two", R"({"objects": [{"name": "C"}]})");
+    ASSERT_TRUE(e.LoadSceneNow("One"));
+    auto helper = e.Find("Helper")->ref();
+    e.KeepAlive(*helper);
+    e.Destroy(*helper, 1.0f);
+    e.Destroy(*e.Find("A"), 1.0f);  // goes with the scene anyway
+    ASSERT_TRUE(e.LoadSceneNow("Two"));
+    ASSERT_TRUE(helper);
+    for (int i = 0; i < 9; ++i) e.step(0.1f);
+    EXPECT_TRUE(helper);  // 0.9 s: not yet due
+    e.step(0.1f);
+    e.step(0.1f);
+    EXPECT_FALSE(helper);
+    EXPECT_NE(e.Find("C"), nullptr);
+}
+
 TEST(Scenes, MissingSceneIsALoggedErrorAndTheCurrentSceneStays) {
     Engine e;
     auto sink = std::make_shared<engine::CaptureSink>();
