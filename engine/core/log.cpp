@@ -57,6 +57,13 @@ void Log::write(LogLevel level, std::string_view text) {
     if (clock_) std::tie(record.frame, record.time) = clock_();
     record.level = level;
     record.text = std::string(text);
+    if (sinks_.empty()) {
+        if (backlog_.size() < kBacklogLimit)
+            backlog_.push_back(std::move(record));
+        else
+            ++backlogDropped_;
+        return;
+    }
     // Sinks may be added while writing (a test capturing from a handler): iterate over a copy.
     auto sinks = sinks_;
     for (auto& sink : sinks) sink->write(record);
@@ -64,6 +71,15 @@ void Log::write(LogLevel level, std::string_view text) {
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(mutex_);
+    for (const auto& r : backlog_) sink->write(r);
+    if (backlogDropped_ > 0) {
+        LogRecord note = backlog_.back();
+        note.level = LogLevel::Error;
+        note.text = "Log: " + std::to_string(backlogDropped_) +
+                    " more lines written before any output was attached "
+                    "were dropped";
+        sink->write(note);
+    }
     sinks_.push_back(std::move(sink));
 }
 

@@ -81,9 +81,13 @@ private:
 // Formats a record as one trace line: "<frame> <game time> <I|E|R> <text>".
 [[nodiscard]] std::string formatTraceLine(const LogRecord& record);
 
+// Lines written while the log has no sink (a session's start-up, before its outputs are attached)
+// are kept and handed, in order, to each sink attached later, ahead of its live lines; so a
+// start-up error is seen and counted whatever order the outputs are attached in.
 class Log {
 public:
     using Clock = std::function<std::pair<int64_t, double>()>;  // (frame, game time)
+    static constexpr size_t kBacklogLimit = 1000;
 
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
@@ -96,6 +100,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<LogSink>> sinks_;
+    std::vector<LogRecord> backlog_;  // written while there was no sink
+    size_t backlogDropped_ = 0;       // beyond kBacklogLimit
     Clock clock_;
     std::mutex mutex_;  // the background scene loader may log from its thread
 };

@@ -303,3 +303,21 @@ TEST(Runner, TraceFileHoldsOneRunOnly) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "0 0.000 R scene loaded \"Hall\" (index 0)\n");
 }
+
+TEST(Runner, ACorruptStoreIsInTheTraceAndCountedAsAnError) {
+    Project p;
+    test::TempDir profile{"spellwalk-runner-profile"};
+    profile.write("prefs.json", "{not json");
+    app::RunOptions o;
+    o.session.assets = p.dir;
+    o.session.profile = profile.path();
+    o.seconds = 0.1;
+    o.trace = "-";
+    std::ostringstream t, m;
+    const auto r = app::run(o, t, m);
+    EXPECT_EQ(r.errorLines, 1);
+    EXPECT_NE(t.str().find("0 0.000 E Settings: the store " + (profile.path() / "prefs.json").string() + " is corrupt"),
+              std::string::npos)
+        << t.str();
+    EXPECT_NE(m.str().find("1 errors"), std::string::npos) << m.str();
+}
