@@ -5,10 +5,12 @@
 // remapped to the new objects.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -95,18 +97,70 @@ struct FieldCodec<bool> {
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 
-// Numbers: integer fields take JSON integers only, floating-point fields any number.
+namespace detail {
+// A JSON integer within [lo, hi] (the range of the field's type), else a message naming the range.
+inline bool readIntegerIn(const json& j, int64_t lo, uint64_t hi, const char* typeName, int64_t& out,
+                          std::string& err) {
+    if (!j.is_number_integer()) return err = "expected an integer", false;
+    bool inRange;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        inRange = u <= hi;
+        out = static_cast<int64_t>(u);
+    } else {
+        out = j.get<int64_t>();
+        inRange = out >= lo && (out < 0 || static_cast<uint64_t>(out) <= hi);
+    }
+    if (!inRange)
+        return err = j.dump() + " is out of range for " + typeName + " (" + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ")",
+               false;
+    return true;
+}
+template <class T>
+const char* integerName() {
+    if constexpr (std::is_same_v<T, int>) return "int";
+    if constexpr (std::is_signed_v<T>) {
+        if constexpr (sizeof(T) == 1) return "int8";
+        if constexpr (sizeof(T) == 2) return "int16";
+        if constexpr (sizeof(T) == 4) return "int32";
+        return "int64";
+    } else {
+        if constexpr (sizeof(T) == 1) return "uint8";
+        if constexpr (sizeof(T) == 2) return "uint16";
+        if constexpr (sizeof(T) == 4) return "uint32";
+        return "uint64";
+    }
+}
+// Any JSON number for double; for float only those a float can hold.
+template <class T>
+bool readFloat(const json& j, T& v, std::string& err) {
+    if (!j.is_number()) return err = "expected a number", false;
+    const double d = j.get<double>();
+    if constexpr (std::is_same_v<T, float>) {
+        if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return err = j.dump() + " is out of range for float", false;
+    }
+    v = static_cast<T>(d);
+    return true;
+}
+}  // namespace detail
+
+// Numbers: integer fields take JSON integers within their type's range, floating-point fields any
+// number their type can hold.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const json& j, T& v, const FieldContext&, std::string& err) {
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) return err = "expected an integer", false;
-            v = static_cast<T>(j.get<int64_t>());
+            int64_t n = 0;
+            if (!detail::readIntegerIn(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                       detail::integerName<T>(), n, err))
+                return false;
+            v = static_cast<T>(n);
+            return true;
         } else {
-            if (!j.is_number()) return err = "expected a number", false;
-            v = static_cast<T>(j.get<double>());
+            return detail::readFloat(j, v, err);
         }
-        return true;
     }
     static json write(const T& v, const FieldContext&) { return v; }
     static void copy(const T& s, T& d, const CloneMap&) { d = s; }
@@ -116,7 +170,18 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(const json& j, E& v, const FieldContext&, std::string& err) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int64_t>());
+            using U = std::underlying_type_t<E>;
+            int64_t n = 0;
+            if constexpr (EnumNames<E>::defined) {
+                const auto last = static_cast<uint64_t>(EnumNames<E>::names.size()) - 1;
+                if (!detail::readIntegerIn(j, 0, last, "", n, err))
+                    return err = j.dump() + " is not a value of the enumeration (0 to " + std::to_string(last) + ")",
+                           false;
+            } else if (!detail::readIntegerIn(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(),
+                                              detail::integerName<U>(), n, err)) {
+                return false;
+            }
+            v = static_cast<E>(n);
             return true;
         }
         if constexpr (EnumNames<E>::defined) {
@@ -163,7 +228,8 @@ struct VecCodec {
         for (int i = 0; i < N; ++i) {
             if (!j[static_cast<size_t>(i)].is_number())
                 return err = "expected an array of " + std::to_string(N) + " numbers", false;
-            v[i] = j[static_cast<size_t>(i)].get<float>();
+            if (!detail::readFloat(j[static_cast<size_t>(i)], v[i], err))
+                return err = "[" + std::to_string(i) + "]: " + err, false;
         }
         return true;
     }

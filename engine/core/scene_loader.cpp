@@ -106,8 +106,8 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
         int layer = -1;
         if (it->is_string())
             layer = layers_.index(it->get<std::string>());
-        else if (it->is_number_integer())
-            layer = it->get<int>();
+        else if (it->is_number_unsigned() && it->get<uint64_t>() < LayerTable::kCount)
+            layer = static_cast<int>(it->get<uint64_t>());
         if (layer < 0 || layer >= LayerTable::kCount)
             return ctx.fail(objPath, "layer: unknown layer " + it->dump()), nullptr;
         o->layer_ = layer;

@@ -156,6 +156,7 @@ TEST(Runner, CommandsThatCannotBeCarriedOutFailTheRunButNotTheFrames) {
         {"0 print TestDoor#9.open", "no TestDoor #9 in the scene (3 found)"},
         {"0 print TestDoor.closed", "TestDoor has no field 'closed'"},
         {"0 set TestDoor.width wide", "TestDoor.width: expected a number"},
+        {"0 set TestDoor.knocks 4294967304", "TestDoor.knocks: 4294967304 is out of range for int"},
         {"0 set TestDoor.key /Nowhere", "TestDoor.key: no object '/Nowhere'"},
         {"0 print /Nowhere:active", "no object '/Nowhere'"},
         {"0 call Key Knock", "no component of 'Key' has an operation 'Knock'"},

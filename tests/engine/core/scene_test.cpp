@@ -7,7 +7,20 @@ using engine::Engine;
 
 namespace {
 
+enum class Mode { Off, On };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mode> {
+    static constexpr bool defined = true;
+    static constexpr std::array<std::string_view, 2> names{"Off", "On"};
+};
+
+namespace {
+
 struct Spinner : engine::Component {
+    Mode mode = Mode::Off;
     float speed = 0.0f;
     bool on = false;
     int count = 0;
@@ -22,6 +35,7 @@ void registerSpinner() {
     engine::TypeRegistry::global()
         .add<Spinner>("Spinner")
         .field("speed", &Spinner::speed)
+        .field("mode", &Spinner::mode)
         .field("on", &Spinner::on)
         .field("count", &Spinner::count)
         .field("label", &Spinner::label)
@@ -89,6 +103,22 @@ TEST(SceneLoader, RefusesBrokenFilesWholeNamingFileObjectAndField) {
          R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "buddy": "/B"}]}, {"name": "B"}]})",
          "bad: /A: Spinner.buddy: no Spinner on '/B'"},
         {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", "bad: /A: unknown key 'colour'"},
+        {"integer beyond its type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "count": 4294967304}]}]})",
+         "bad: /A: Spinner.count: 4294967304 is out of range for int (-2147483648 to 2147483647)"},
+        {"integer beyond 64 bits in a list",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "steps": [1, 18446744073709551615]}]}]})",
+         "bad: /A: Spinner.steps: [1]: 18446744073709551615 is out of range for int"},
+        {"number beyond float", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1e300}]}]})",
+         "bad: /A: Spinner.speed: 1e+300 is out of range for float"},
+        {"vector beyond float",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "axis": [0, -1e39, 0]}]}]})",
+         "bad: /A: Spinner.axis: [1]: -1e+39 is out of range for float"},
+        {"enumeration value beyond its names",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "mode": 2}]}]})",
+         "bad: /A: Spinner.mode: 2 is not a value of the enumeration (0 to 1)"},
+        {"layer beyond its type", R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+         "bad: /A: layer: unknown layer 4294967304"},
         {"missing template", R"({"objects": [{"template": "Ghost"}]})", "bad: /?: template: no template 'Ghost'"},
     };
     for (const auto& c : cases) {
