@@ -33,6 +33,10 @@
 
 namespace engine {
 
+// The deepest nesting of objects a scene or template file may build (a root is level 1); deeper
+// files are refused rather than recursing without bound.
+inline constexpr int kMaxSceneDepth = 100;
+
 struct EngineConfig {
     std::filesystem::path assetsDir;   // scenes/, templates/, project.json; empty: no assets
     std::filesystem::path profileDir;  // the player's data folder; empty: settings kept in memory
@@ -212,7 +216,7 @@ private:
     void discard(SceneObject& o);
     struct BuildContext;
     std::shared_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent,
-                                             const std::string& parentPath, BuildContext& ctx);
+                                             const std::string& parentPath, int depth, BuildContext& ctx);
 
     EngineConfig config_;
     nlohmann::json project_ = nlohmann::json::object();

@@ -12,6 +12,7 @@
 //                  "set": { "": {"Enemy": {"health": 50}}, "Hands/Wand": {"Wand": {"power": 2}} } } ]}
 //   A template file holds one object: {"object": { ... }}.
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -35,6 +36,8 @@ const std::set<std::string, std::less<>>& objectKeys() {
 struct Engine::BuildContext {
     std::string source;
     std::vector<std::shared_ptr<SceneObject>> roots;
+    // Every object made for this file, so a refusal discards exactly these and nothing else.
+    std::vector<std::shared_ptr<SceneObject>> created;
     // Field values to read once every object of the file exists (references may point forward).
     struct PendingFields {
         std::shared_ptr<Component> component;
@@ -50,7 +53,6 @@ struct Engine::BuildContext {
 };
 
 void Engine::discard(SceneObject& o) {
-    for (Transform* t : o.transform_.children_) discard(t->owner_);
     o.removed_ = true;
     for (auto& c : o.components_) c->removed_ = true;
     if (auto it = owned_.find(&o); it != owned_.end()) {
@@ -59,8 +61,24 @@ void Engine::discard(SceneObject& o) {
     }
 }
 
+namespace {
+
+// Levels of the hierarchy below and including `o`.
+int heightOf(const SceneObject& o) {
+    int below = 0;
+    for (SceneObject* c : o.children()) below = std::max(below, heightOf(*c));
+    return below + 1;
+}
+
+}  // namespace
+
 std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneObject* parent,
-                                                 const std::string& parentPath, BuildContext& ctx) {
+                                                 const std::string& parentPath, int depth, BuildContext& ctx) {
+    const auto tooDeep = [&] {
+        return ctx.fail(parentPath,
+                        "children: objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+    };
+    if (depth > kMaxSceneDepth) return tooDeep(), nullptr;
     if (!j.is_object()) {
         ctx.fail(parentPath, "an object entry must be a JSON object");
         return nullptr;
@@ -80,8 +98,10 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
         std::string err;
         auto tpl = templateShared(it->get<std::string>(), err);
         if (!tpl) return ctx.fail(path, "template: " + err), nullptr;
+        if (depth - 1 + heightOf(*tpl) > kMaxSceneDepth) return tooDeep(), nullptr;
         CloneMap map;
         o = clone(*tpl, map);
+        for (const auto& [src, copy] : map.objects) ctx.created.push_back(copy);
         cloneFields(map);
         if (name.empty()) name = tpl->name_;
         o->setName(name);
@@ -89,6 +109,7 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
         if (name.empty()) return ctx.fail(path, "name: every object needs a name"), nullptr;
         o = std::make_shared<SceneObject>(*this, name);
         owned_[o.get()] = o;
+        ctx.created.push_back(o);
     }
     const std::string objPath = parentPath + "/" + name;
     if (parent) {
@@ -170,7 +191,7 @@ std::shared_ptr<SceneObject> Engine::buildObject(const nlohmann::json& j, SceneO
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) return ctx.fail(objPath, "children: expected an array"), nullptr;
         for (const auto& child : *it)
-            if (!buildObject(child, o.get(), objPath, ctx)) return nullptr;
+            if (!buildObject(child, o.get(), objPath, depth + 1, ctx)) return nullptr;
     }
     return o;
 }
@@ -192,7 +213,7 @@ std::vector<std::shared_ptr<SceneObject>> Engine::buildObjects(const nlohmann::j
         return {};
     }
     for (const auto& j : *list) {
-        auto o = buildObject(j, nullptr, "", ctx);
+        auto o = buildObject(j, nullptr, "", 1, ctx);
         if (!o) break;
         ctx.roots.push_back(o);
     }
@@ -235,13 +256,7 @@ std::vector<std::shared_ptr<SceneObject>> Engine::buildObjects(const nlohmann::j
         }
     }
     if (!ctx.error.empty()) {
-        for (auto& r : ctx.roots) discard(*r);
-        // A root that failed half-way was never added to ctx.roots; its objects are in owned_
-        // without a scene place. Sweep them.
-        std::vector<SceneObject*> stray;
-        for (auto& [raw, o] : owned_)
-            if (!o->inScene_ && !o->template_ && !o->transform_.parent_) stray.push_back(o.get());
-        for (SceneObject* s : stray) discard(*s);
+        for (auto& o : ctx.created) discard(*o);
         if (!inFrame_) graveyard_.clear();
         error = ctx.error;
         return {};
@@ -276,7 +291,11 @@ std::shared_ptr<SceneObject> Engine::templateShared(std::string_view name, std::
     loading.erase(std::string(name));
     if (!err.empty() || built.size() != 1) {
         error = err.empty() ? file.string() + ": a template holds exactly one object" : err;
-        for (auto& b : built) discard(*b);
+        for (auto& b : built)
+            b->visit(true, [this](const SceneObject& x) {
+                discard(const_cast<SceneObject&>(x));
+                return true;
+            });
         return nullptr;
     }
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {

@@ -216,6 +216,103 @@ TEST(Scenes, BackgroundLoadFinishesAtTheEndOfAFrame) {
     EXPECT_NE(e.Find("B"), nullptr);
 }
 
+// Counts the instances alive, so a test sees that nothing of a refused file stays behind.
+struct Counted : engine::Component {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+
+TEST(Scenes, ATemplateThatFailsAfterOtherRootsLeavesNothingAndTouchesNothing) {
+    registerSpinner();
+    test::TempDir dir{"spellwalk-tpl-fail"};
+    dir.write("templates/Loop.json", R"({"object": {"name": "Loop", "children": [{"template": "Loop"}]}})");
+    dir.write("templates/Unknown.json", R"({"object": {"name": "U", "components": [{"type": "Nope"}]}})");
+    dir.write("templates/BadField.json",
+              R"({"object": {"name": "F", "children": [{"name": "G", "components": [{"type": "Counted"},
+                  {"type": "Spinner", "speed": "fast"}]}]}})");
+    dir.write("templates/Good.json", R"({"object": {"name": "Good", "components": [{"type": "Counted"}],
+                  "children": [{"name": "Kid", "components": [{"type": "Counted"}]}]}})");
+    struct Case {
+        const char* tpl;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"Loop", "template 'Loop' includes itself"},
+        {"Unknown", "unknown component type 'Nope'"},
+        {"BadField", "Spinner.speed: expected a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tpl);
+        engine::EngineConfig config;
+        config.assetsDir = dir.path();
+        Engine e(config);
+        e.types().add<Counted>("Counted");
+        auto sink = std::make_shared<engine::CaptureSink>();
+        e.log().addSink(sink);
+        e.addSceneText("Standing", R"({"objects": [{"name": "Keep", "components": [{"type": "Counted"}],
+            "children": [{"name": "Kid", "components": [{"type": "Counted"}]}]}]})");
+        e.addSceneText("Refused", std::string(R"({"objects": [
+            {"name": "A", "components": [{"type": "Counted"}],
+             "children": [{"name": "B", "components": [{"type": "Counted"}], "children": [{"name": "C"}]}]},
+            {"template": "Good"},
+            {"template": ")") + c.tpl +
+                                      R"("}]})");
+        ASSERT_TRUE(e.LoadSceneNow("Standing"));
+        EXPECT_FALSE(e.LoadSceneNow("Refused"));
+        e.step(0.1f);
+        ASSERT_FALSE(sink->records().empty());
+        EXPECT_NE(sink->records().back().text.find(c.message), std::string::npos) << sink->records().back().text;
+        std::vector<std::string> scene;
+        e.visitScene(true, [&](const engine::SceneObject& o) {
+            scene.push_back(o.path());
+            return true;
+        });
+        EXPECT_EQ(scene, (std::vector<std::string>{"/Keep", "/Keep/Kid"}));
+        EXPECT_EQ(e.activeSceneName(), "Standing");
+        ASSERT_NE(e.Find("/Keep/Kid"), nullptr);
+        EXPECT_TRUE(e.Find("/Keep/Kid")->activeInScene());
+        EXPECT_EQ(Counted::alive, 2 + 2);  // the standing scene, and the cached "Good" template
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+// A chain of `depth` objects named "N", each the only child of the one before.
+std::string nestedObject(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+TEST(SceneLoader, NestingBeyondTheDepthLimitIsRefusedWithoutExhaustingTheStack) {
+    test::TempDir dir{"spellwalk-deep"};
+    dir.write("templates/Tall.json", R"({"object": )" + nestedObject(60) + "}");
+    engine::EngineConfig config;
+    config.assetsDir = dir.path();
+    Engine e(config);
+    auto sink = std::make_shared<engine::CaptureSink>();
+    e.log().addSink(sink);
+    e.addSceneText("AtLimit", R"({"objects": [)" + nestedObject(engine::kMaxSceneDepth) + "]}");
+    e.addSceneText("Deep", R"({"objects": [)" + nestedObject(10000) + "]}");
+    // Each part within the limit, together beyond it: 50 levels above a template 60 levels tall.
+    e.addSceneText("TallTemplate",
+                   R"({"objects": [)" +
+                       nestedObject(50).replace(nestedObject(50).find("[]"), 2, R"([{"template": "Tall"}])") + "]}");
+    ASSERT_TRUE(e.LoadSceneNow("AtLimit"));
+    for (const char* scene : {"Deep", "TallTemplate"}) {
+        SCOPED_TRACE(scene);
+        sink->clear();
+        EXPECT_FALSE(e.LoadSceneNow(scene));
+        ASSERT_EQ(sink->records().size(), 1u);
+        EXPECT_NE(sink->records()[0].text.find(": children: objects nested deeper than " +
+                                               std::to_string(engine::kMaxSceneDepth) + " levels"),
+                  std::string::npos)
+            << sink->records()[0].text.substr(0, 200);
+        EXPECT_EQ(e.activeSceneName(), "AtLimit");
+    }
+}
+
 TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
     registerSpinner();
     test::TempDir dir{"spellwalk-tpl"};
