@@ -17,7 +17,6 @@ std::unique_ptr<Session> Session::start(const SessionOptions& options,
         error = "no project.json in " + assets.string();
         return nullptr;
     }
-    registerAllTypes();
     game::resetProcessState();
     SessionOptions resolved = options;
     resolved.assets = assets;

@@ -1,9 +1,9 @@
 #include "app/setup.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "engine/app_platform/application.h"
+#include "engine/core/type_registry.h"
 #include "engine/engine_types.h"
 #include "engine/screen/screen.h"
 #include "game/game_types.h"
@@ -40,16 +40,15 @@ engine::EngineConfig engineConfig(const SessionOptions& options) {
     config.profileDir = options.profile;
     config.seed = options.seed;
     config.headless = options.headless;
+    config.types = options.types ? options.types : allTypes();
     return config;
 }
 
-void registerAllTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& registry = engine::TypeRegistry::global();
-        engine::registerEngineTypes(registry);
-        game::registerGameTypes(registry);
-    });
+std::shared_ptr<engine::TypeRegistry> allTypes() {
+    auto registry = std::make_shared<engine::TypeRegistry>();
+    engine::registerEngineTypes(*registry);
+    game::registerGameTypes(*registry);
+    return registry;
 }
 
 void installServices(engine::Engine& engine, const SessionOptions& options) {

@@ -17,6 +17,8 @@ struct SessionOptions {
     bool offline = false;  // internet unreachable
     std::string channel;   // services channel override ("noad", "storetest", "android")
     int safeAreaTop = 0;   // simulated notch, pixels
+    // The component types of the session; empty: every engine and game type (allTypes()).
+    std::shared_ptr<engine::TypeRegistry> types;
 };
 
 // $SPELLWALK_ASSETS, else the source tree's assets/, else assets/ beside the executable.
@@ -24,11 +26,11 @@ struct SessionOptions {
 // $XDG_DATA_HOME/spellwalk, else ~/.local/share/spellwalk.
 [[nodiscard]] std::filesystem::path defaultProfileDir();
 
-// The engine configuration of a session: assets found when not given.
+// A registry of every engine and game component type.
+[[nodiscard]] std::shared_ptr<engine::TypeRegistry> allTypes();
+// The engine configuration of a session: assets found and every type registered when not given.
 [[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
 
-// Registers engine and game component types once per process.
-void registerAllTypes();
 // Adds the engine services a session runs with.
 void installServices(engine::Engine& engine, const SessionOptions& options);
 

@@ -16,6 +16,7 @@ engine::FieldContext liveFieldContext(engine::Engine& engine) {
         return o->ref().weak().lock();
     };
     ctx.pathOf = [](const engine::SceneObject& o) { return o.path(); };
+    ctx.types = &engine.types();
     return ctx;
 }
 

@@ -51,10 +51,6 @@ struct Tagged : engine::Component {
 };
 
 void Load1000ObjectSceneFile(benchmark::State& state) {
-    engine::TypeRegistry::global()
-        .add<Tagged>("BenchTagged")
-        .field("health", &Tagged::health)
-        .field("target", &Tagged::target);
     const auto dir = std::filesystem::temp_directory_path() / ("spellwalk-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     {
@@ -77,6 +73,7 @@ void Load1000ObjectSceneFile(benchmark::State& state) {
     engine::EngineConfig config;
     config.assetsDir = dir;
     engine::Engine e(config);
+    e.types().add<Tagged>("BenchTagged").field("health", &Tagged::health).field("target", &Tagged::target);
     for (auto _ : state) {
         if (!e.LoadSceneNow("Big")) state.SkipWithError("load failed");
     }

@@ -6,9 +6,9 @@
 namespace {
 
 void LoadLevelSceneToFirstFrame(benchmark::State& state) {
-    app::registerAllTypes();
     engine::EngineConfig config;
     config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";
+    config.types = app::allTypes();
     engine::Engine e(config);
     app::installServices(e, {});
     int level = 0;

@@ -6,8 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
@@ -101,9 +101,10 @@ void BM_SetUpBoxCollidersOnOneObject(benchmark::State& state) {
                  ", 0]}";
     }
     scene += "]}]}";
-    engine::registerPhysicsTypes(engine::TypeRegistry::global());
+    const auto types = std::make_shared<engine::TypeRegistry>();
+    engine::registerEngineTypes(*types);
     for (auto _ : state) {
-        engine::Engine e;
+        engine::Engine e{engine::EngineConfig{.types = types}};
         engine::PhysicsWorld::install(e);
         e.addSceneText("Boxes", scene);
         if (!e.LoadSceneNow("Boxes")) state.SkipWithError("the scene did not load");

@@ -9,8 +9,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
@@ -19,7 +19,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -76,9 +75,8 @@ void BM_RenderFrame200(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    ui::registerUiTypes(TypeRegistry::global());
-    render::registerRenderTypes(TypeRegistry::global());
     Engine engine;
+    registerEngineTypes(engine.types());
     ui::UiSystem::install(engine);
     auto* renderer = render::Renderer::install(engine, *window);
     if (!renderer) {

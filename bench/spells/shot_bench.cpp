@@ -16,9 +16,8 @@
 namespace {
 
 void ShotOnPlatformWithTwentyEnemies(benchmark::State& state) {
-    app::registerAllTypes();
     game::resetProcessState();
-    engine::Engine e;
+    engine::Engine e{engine::EngineConfig{.types = app::allTypes()}};
     app::installServices(e, {});
     e.layers().setName(9, "Enemy");
     e.layers().setName(10, "Obsticles");

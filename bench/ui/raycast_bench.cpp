@@ -5,13 +5,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ struct Scene {
     Engine engine;
     UiSystem* ui = nullptr;
     Scene() {
-        static const bool once = (registerUiTypes(TypeRegistry::global()), true);
-        (void)once;
+        registerEngineTypes(engine.types());
         ui = &UiSystem::install(engine);
         SceneObject& root = engine.CreateObject("Canvas");
         root.AddComponent<Canvas>().referenceResolution = {1280, 720};

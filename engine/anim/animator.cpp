@@ -5,8 +5,16 @@
 #include "engine/anim/animation_library.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("controller", &Animator::controller)
+        .op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
+        .op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger))
+        .op("Play", &Animator::Play);
+}
 
 namespace {
 constexpr int kMaxPassesPerAdvance = 16;  // a tiny looping state under a long frame

@@ -24,6 +24,8 @@ struct AnimatorController;
 
 class Animator : public Component {
 public:
+    static void describe(TypeBuilder<Animator>& t);
+
     std::string controller;  // name under assets/animation/, without ".json"
 
     [[nodiscard]] static int32_t StringToHash(std::string_view name);

@@ -11,6 +11,8 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    static void describe(TypeBuilder<AudioSource>& t);
+
     AudioClip clip;
     bool playOnAwake = true;
     bool loop = false;

@@ -5,9 +5,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/screen/screen.h"
 
 namespace engine {
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane);
+}
 
 Camera* Camera::main(const Engine& engine) {
     for (SceneObject* o : engine.FindAllWithTag("MainCamera")) {

@@ -21,6 +21,8 @@ struct CameraRay {
 
 class Camera : public Component {
 public:
+    static void describe(TypeBuilder<Camera>& t);
+
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

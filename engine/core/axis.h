@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 

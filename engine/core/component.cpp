@@ -8,7 +8,9 @@ Transform& Component::transform() const { return object_->transform(); }
 
 Engine& Component::engine() const { return object_->engine(); }
 
-std::string Component::typeName() const { return type_ ? type_->name : detail::typeLabel(typeid(*this)); }
+std::string Component::typeName() const {
+    return type_ ? type_->name : detail::typeLabel(object_ ? &engine().types() : nullptr, typeid(*this));
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

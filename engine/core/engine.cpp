@@ -12,7 +12,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), scheduler_(time_) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      types_(config_.types ? config_.types : std::make_shared<TypeRegistry>()),
+      random_(config_.seed),
+      scheduler_(time_) {
     log_.setClock([this] { return std::make_pair(time_.frameCount, time_.time); });
     prefs_ = std::make_unique<SettingsStore>(
         config_.profileDir.empty() ? fs::path{} : config_.profileDir / "prefs.json", log_);

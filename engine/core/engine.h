@@ -42,6 +42,9 @@ struct EngineConfig {
     std::filesystem::path profileDir;  // the player's data folder; empty: settings kept in memory
     uint64_t seed = 1;
     bool headless = true;
+    // The component types scene files and the runner may name; empty: a registry of the
+    // engine's own, to which a test adds what it needs.
+    std::shared_ptr<TypeRegistry> types;
 };
 
 // A background scene load: the file is read on a worker thread and the scene becomes active at
@@ -159,7 +162,7 @@ public:
         return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
-    [[nodiscard]] TypeRegistry& types() const { return TypeRegistry::global(); }
+    [[nodiscard]] TypeRegistry& types() const { return *types_; }
     [[nodiscard]] LayerTable& layers() { return layers_; }
     [[nodiscard]] const LayerTable& layers() const { return layers_; }
     [[nodiscard]] SettingsStore& prefs() { return *prefs_; }
@@ -219,6 +222,7 @@ private:
                                              const std::string& parentPath, int depth, BuildContext& ctx);
 
     EngineConfig config_;
+    std::shared_ptr<TypeRegistry> types_;
     nlohmann::json project_ = nlohmann::json::object();
     Time time_;
     Log log_;

@@ -19,12 +19,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 
 namespace engine {
 
 class SceneObject;
 class Component;
+class TypeRegistry;
 using json = nlohmann::json;
 
 // Resolves and names references while reading or writing fields.
@@ -34,6 +36,8 @@ struct FieldContext {
     std::function<std::shared_ptr<SceneObject>(std::string_view path, std::string& error)> resolve;
     // The path written for an object.
     std::function<std::string(const SceneObject&)> pathOf;
+    // The types in use, for messages that name one.
+    const TypeRegistry* types = nullptr;
 };
 
 // Old-to-new map of an instantiated hierarchy.
@@ -42,14 +46,9 @@ struct CloneMap {
     std::unordered_map<const Component*, std::shared_ptr<Component>> components;
 };
 
-// Optional names for an enum's values; without them enums read and write as integers.
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
-
 namespace detail {
-std::string typeLabel(const std::type_info& t);
+// The registered name of a type, else its C++ name.
+std::string typeLabel(const TypeRegistry* registry, const std::type_info& t);
 std::shared_ptr<Component> componentOn(SceneObject& o, const std::function<bool(Component&)>& is);
 std::string componentPath(const Component& c, const FieldContext& ctx);
 SceneObject& ownerOf(const Component& c);
@@ -282,7 +281,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             else
                 return dynamic_cast<T*>(&c) != nullptr;
         });
-        if (!c) return err = "no " + detail::typeLabel(typeid(T)) + " on '" + j.get<std::string>() + "'", false;
+        if (!c)
+            return err = "no " + detail::typeLabel(ctx.types, typeid(T)) + " on '" + j.get<std::string>() + "'", false;
         v = Ref<T>(std::dynamic_pointer_cast<T>(c));
         return true;
     }

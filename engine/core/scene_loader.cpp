@@ -237,6 +237,7 @@ std::vector<std::shared_ptr<SceneObject>> Engine::buildObjects(const nlohmann::j
             return nullptr;
         };
         fc.pathOf = [](const SceneObject& o) { return o.path(); };
+        fc.types = &types();
         for (auto& p : ctx.fields) {
             const TypeInfo* type = p.component->type_;
             for (auto it = p.values->begin(); it != p.values->end(); ++it) {

@@ -30,11 +30,6 @@ bool TypeInfo::is(std::string_view typeName) const {
     return false;
 }
 
-TypeRegistry& TypeRegistry::global() {
-    static TypeRegistry registry;
-    return registry;
-}
-
 TypeInfo& TypeRegistry::entry(const std::string& name, std::type_index type) {
     if (auto it = byName_.find(name); it != byName_.end()) {
         // Registering again (a test, or a second start-up call) refreshes the entry in place.
@@ -72,8 +67,8 @@ std::vector<std::string> TypeRegistry::names() const {
 
 namespace detail {
 
-std::string typeLabel(const std::type_info& t) {
-    if (const TypeInfo* info = TypeRegistry::global().find(std::type_index(t))) return info->name;
+std::string typeLabel(const TypeRegistry* registry, const std::type_info& t) {
+    if (const TypeInfo* info = registry ? registry->find(std::type_index(t)) : nullptr) return info->name;
     int status = 0;
     char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && demangled ? demangled : t.name();

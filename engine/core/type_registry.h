@@ -109,9 +109,6 @@ private:
 
 class TypeRegistry {
 public:
-    // The process-wide registry: component types are metadata shared by every engine.
-    static TypeRegistry& global();
-
     template <class C>
     requires std::is_base_of_v<Component, C> TypeBuilder<C> add(std::string name) {
         TypeInfo& info = entry(name, typeid(C));

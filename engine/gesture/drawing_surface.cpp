@@ -1,11 +1,22 @@
 #include "engine/gesture/drawing_surface.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::gesture {
+
+void DrawingSurface::describe(TypeBuilder<DrawingSurface>& t) {
+    // No raycastTarget: the surface stays out of the interface ray cast.
+    t.field("pause", &DrawingSurface::pause)
+        .field("maxPoints", &DrawingSurface::maxPoints)
+        .field("color", &ui::Graphic::color)
+        .field("lineWidth", &ui::LineGraphic::lineWidth)
+        .field("onRecognize", &DrawingSurface::onRecognize)
+        .op("ClearStrokes", &DrawingSurface::ClearStrokes);
+}
 
 DrawingSurface::DrawingSurface() { raycastTarget = false; }
 

@@ -26,6 +26,8 @@ namespace engine::gesture {
 
 class DrawingSurface final : public ui::LineGraphic {
 public:
+    static void describe(TypeBuilder<DrawingSurface>& t);
+
     DrawingSurface();
 
     // Seconds of unscaled time with the pointer up after a stroke that complete the figure.

@@ -4,10 +4,21 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/gesture/figure_bounds.h"
 #include "engine/gesture/gesture_library.h"
 
 namespace engine::gesture {
+
+void PatternPreview::describe(TypeBuilder<PatternPreview>& t) {
+    // No raycastTarget: a preview stays out of the interface ray cast.
+    t.field("patternId", &PatternPreview::patternId)
+        .field("color", &ui::Graphic::color)
+        .field("lineWidth", &ui::LineGraphic::lineWidth)
+        .field("margin", &PatternPreview::margin)
+        .op("Redraw", &PatternPreview::Redraw)
+        .op("SetPattern", static_cast<void (PatternPreview::*)(std::string_view)>(&PatternPreview::SetPattern));
+}
 
 PatternPreview::PatternPreview() {
     raycastTarget = false;

@@ -19,6 +19,8 @@ namespace engine::gesture {
 
 class PatternPreview final : public ui::LineGraphic {
 public:
+    static void describe(TypeBuilder<PatternPreview>& t);
+
     PatternPreview();
 
     // The id of the pattern to show; kept equal to the shown pattern's id by SetPattern.

@@ -7,9 +7,25 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/nav/detail/navigation_impl.h"
 
 namespace engine {
+
+void NavAgent::describe(TypeBuilder<NavAgent>& t) {
+    t.field("speed", &NavAgent::speed)
+        .field("acceleration", &NavAgent::acceleration)
+        .field("angularSpeed", &NavAgent::angularSpeed)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("baseOffset", &NavAgent::baseOffset)
+        .field("updateRotation", &NavAgent::updateRotation)
+        .field("isStopped", &NavAgent::isStopped)
+        .op("Stop", &NavAgent::Stop)
+        .op("Resume", &NavAgent::Resume)
+        .op("ResetPath", &NavAgent::ResetPath);
+}
 
 namespace detail {
 struct AgentState {

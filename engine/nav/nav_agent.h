@@ -19,6 +19,8 @@ struct AgentState;
 
 class NavAgent final : public Component {
 public:
+    static void describe(TypeBuilder<NavAgent>& t);
+
     NavAgent();
     ~NavAgent() override;
 

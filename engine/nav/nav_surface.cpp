@@ -3,11 +3,22 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/nav/detail/navigation_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
+
+void NavSurface::describe(TypeBuilder<NavSurface>& t) {
+    t.field("agentRadius", &NavSurface::agentRadius)
+        .field("agentHeight", &NavSurface::agentHeight)
+        .field("maxSlope", &NavSurface::maxSlope)
+        .field("stepHeight", &NavSurface::stepHeight)
+        .field("cellSize", &NavSurface::cellSize)
+        .field("cellHeight", &NavSurface::cellHeight)
+        .op("Build", &NavSurface::Bake);
+}
 
 namespace {
 

@@ -14,6 +14,8 @@ namespace engine {
 
 class NavSurface final : public Component {
 public:
+    static void describe(TypeBuilder<NavSurface>& t);
+
     NavSurface();
     ~NavSurface() override;
 

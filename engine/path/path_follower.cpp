@@ -3,9 +3,19 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/path/spline_path.h"
 
 namespace engine {
+
+void PathFollower::describe(TypeBuilder<PathFollower>& t) {
+    t.field("follow", &PathFollower::follow)
+        .field("speed", &PathFollower::speed)
+        .field("path", &PathFollower::path)
+        .field("distance", &PathFollower::distance)
+        .field("rotate", &PathFollower::rotate)
+        .field("atEnd", &PathFollower::atEnd);
+}
 
 void PathFollower::SetPath(SplinePath& p) {
     path = p.ref<SplinePath>();

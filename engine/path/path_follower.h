@@ -30,6 +30,8 @@ struct EnumNames<PathEnd> {
 
 class PathFollower : public Component {
 public:
+    static void describe(TypeBuilder<PathFollower>& t);
+
     bool follow = false;
     float speed = 5.0f;  // world units per second; negative goes backwards
     Ref<SplinePath> path;

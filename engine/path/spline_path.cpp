@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
+
+void SplinePath::describe(TypeBuilder<SplinePath>& t) {
+    t.field("points", &SplinePath::points).field("space", &SplinePath::space).field("closed", &SplinePath::closed);
+}
 
 namespace {
 constexpr int kSamplesPerSegment = 24;

@@ -26,6 +26,8 @@ struct EnumNames<PathSpace> {
 
 class SplinePath : public Component {
 public:
+    static void describe(TypeBuilder<SplinePath>& t);
+
     std::vector<glm::vec3> points;
     PathSpace space = PathSpace::Local;
     bool closed = false;

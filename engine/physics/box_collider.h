@@ -7,6 +7,8 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<BoxCollider>& t);
+
     glm::vec3 size{1.0f};
 
     [[nodiscard]] ColliderShape shape() const override {

@@ -7,6 +7,8 @@ namespace engine {
 
 class CapsuleCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<CapsuleCollider>& t);
+
     float radius = 0.5f;
     float height = 2.0f;
     Axis axis = Axis::Y;

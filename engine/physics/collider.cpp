@@ -2,11 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/core/type_registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/detail/world_of.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace engine {
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+    t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) { t.inherits<Collider>().field("size", &BoxCollider::size); }
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+    t.inherits<Collider>().field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
+    t.inherits<Collider>()
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("axis", &CapsuleCollider::axis);
+}
 
 void Collider::OnEnable() {
     if (PhysicsWorld* w = detail::worldFor(*this, reportedMissingWorld_))

@@ -12,7 +12,7 @@
 
 #include "engine/core/axis.h"
 #include "engine/core/component.h"
-#include "engine/core/field_codec.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 
@@ -23,6 +23,7 @@ class PhysicsImpl;
 class RigidBody;
 
 enum class ColliderShapeKind { Box, Sphere, Capsule };
+
 // A collider's shape in its object's local space (before the object's scale).
 struct ColliderShape {
     ColliderShapeKind kind = ColliderShapeKind::Box;
@@ -35,6 +36,8 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
+    static void describe(TypeBuilder<Collider>& t);
+
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // local offset of the shape
 

@@ -9,6 +9,8 @@ namespace engine {
 
 class ConeTwistJoint final : public Joint {
 public:
+    static void describe(TypeBuilder<ConeTwistJoint>& t);
+
     float swingSpan1 = 45.0f;
     float swingSpan2 = 45.0f;
     float twistSpan = 30.0f;

@@ -8,6 +8,8 @@ namespace engine {
 
 class HingeJoint final : public Joint {
 public:
+    static void describe(TypeBuilder<HingeJoint>& t);
+
     bool useLimits = false;
     float lowerLimit = -45.0f;  // degrees
     float upperLimit = 45.0f;   // degrees

@@ -20,6 +20,8 @@ class RigidBody;
 
 class Joint : public Component {
 public:
+    static void describe(TypeBuilder<Joint>& t);
+
     Ref<RigidBody> connectedBody;
     glm::vec3 anchor{0.0f};
     glm::vec3 axis{1.0f, 0.0f, 0.0f};

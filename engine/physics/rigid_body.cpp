@@ -2,10 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/type_registry.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/detail/world_of.h"
 
 namespace engine {
+
+void RigidBody::describe(TypeBuilder<RigidBody>& t) {
+    t.field("mass", &RigidBody::mass)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("useGravity", &RigidBody::useGravity)
+        .field("drag", &RigidBody::drag)
+        .field("angularDrag", &RigidBody::angularDrag)
+        .op("WakeUp", &RigidBody::WakeUp);
+}
 
 namespace {
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -35,6 +35,8 @@ struct RigidBodyDef {
 
 class RigidBody final : public Component {
 public:
+    static void describe(TypeBuilder<RigidBody>& t);
+
     RigidBody() = default;
     explicit RigidBody(const RigidBodyDef& def)
         : mass(def.mass),

@@ -7,6 +7,8 @@ namespace engine {
 
 class SphereCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<SphereCollider>& t);
+
     float radius = 0.5f;
 
     [[nodiscard]] ColliderShape shape() const override {

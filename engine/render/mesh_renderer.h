@@ -14,6 +14,8 @@ enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane };
 
 class MeshRenderer final : public Component {
 public:
+    static void describe(TypeBuilder<MeshRenderer>& t);
+
     MeshKind mesh = MeshKind::Box;
     glm::vec4 color{1.0f};  // components above 1 draw as 1
 };

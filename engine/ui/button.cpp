@@ -1,9 +1,14 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine::ui {
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+}
 
 bool Button::IsInteractable() const {
     return interactable && isActiveAndEnabled() && groupStateOf(object()).interactable;

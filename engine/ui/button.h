@@ -10,6 +10,8 @@ namespace engine::ui {
 
 class Button final : public Component {
 public:
+    static void describe(TypeBuilder<Button>& t);
+
     bool interactable = true;
     ClickEvent onClick;
 

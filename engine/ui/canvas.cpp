@@ -4,9 +4,18 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("scaleMode", &Canvas::scaleMode)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("constantScaleFactor", &Canvas::constantScaleFactor)
+        .field("sortingOrder", &Canvas::sortingOrder);
+}
 
 float Canvas::scaleFactor() const {
     constexpr float kMin = 1e-4f;

@@ -1,8 +1,15 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 
 namespace engine::ui {
+
+void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
 
 GroupState groupStateOf(const SceneObject& object) {
     GroupState g;

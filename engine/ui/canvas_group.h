@@ -9,6 +9,8 @@ namespace engine::ui {
 
 class CanvasGroup final : public Component {
 public:
+    static void describe(TypeBuilder<CanvasGroup>& t);
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/type_registry.h"
+
 namespace engine::ui {
+
+void Graphic::describe(TypeBuilder<Graphic>& t) {
+    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
 
 glm::vec4 Graphic::drawColor(float groupAlpha) const {
     glm::vec4 c = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f));

@@ -11,6 +11,8 @@ namespace engine::ui {
 
 class Graphic : public Component {
 public:
+    static void describe(TypeBuilder<Graphic>& t);
+
     // RGBA; components above 1 (authored as 0..255 or an alpha of 1.9) draw as full.
     glm::vec4 color{1.0f};
     bool raycastTarget = true;

@@ -4,7 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/type_registry.h"
+
 namespace engine::ui {
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.inherits<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("fillAmount", &Image::fillAmount_);
+}
 
 float Image::fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
 

@@ -24,6 +24,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
 public:
+    static void describe(TypeBuilder<Image>& t);
+
     std::string sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
@@ -36,7 +38,6 @@ public:
     [[nodiscard]] std::vector<glm::vec2> fillTriangles(const ScreenRect& rect) const;
 
 private:
-    friend void registerUiTypes(TypeRegistry&);
     float fillAmount_ = 1.0f;
 };
 

@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::ui {
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
+}
 
 RectSpace RectTransform::place(const RectSpace& parent) const {
     const glm::vec2 aMin = parent.rectMin + anchorMin * parent.rectSize;

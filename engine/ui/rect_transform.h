@@ -36,6 +36,8 @@ struct RectSpace {
 
 class RectTransform final : public Component {
 public:
+    static void describe(TypeBuilder<RectTransform>& t);
+
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

@@ -4,10 +4,22 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
+
+void Slider::describe(TypeBuilder<Slider>& t) {
+    t.field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .field("direction", &Slider::direction)
+        .field("interactable", &Slider::interactable)
+        .field("minValue", &Slider::min_)
+        .field("maxValue", &Slider::max_)
+        .field("wholeNumbers", &Slider::whole_)
+        .field("value", &Slider::value_);
+}
 
 float Slider::clampValue(float v) const {
     const float lo = std::min(min_, max_);

@@ -22,6 +22,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider final : public Component {
 public:
+    static void describe(TypeBuilder<Slider>& t);
+
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -52,7 +54,6 @@ public:
     void OnEnable() override;
 
 private:
-    friend void registerUiTypes(TypeRegistry&);
     [[nodiscard]] float clampValue(float v) const;
     void set(float v, bool notify);
     void updateVisuals() const;

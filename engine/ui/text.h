@@ -16,6 +16,8 @@ enum class TextAlignment { Left, Center, Right };
 
 class Text final : public Graphic {
 public:
+    static void describe(TypeBuilder<Text>& t);
+
     std::string text;
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Left;

@@ -39,7 +39,6 @@ inline constexpr int kUi = 5, kPlayer = 8, kEnemy = 9, kObsticles = 10, kPattern
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        app::registerAllTypes();
         game::resetProcessState();
         app::installServices(engine, {});
         log = std::make_shared<engine::CaptureSink>();
@@ -194,7 +193,7 @@ protected:
     [[nodiscard]] int loggedCount(const std::string& text) const { return log->count(text); }
     [[nodiscard]] std::string logText() const { return ::testing::PrintToString(log->texts()); }
 
-    engine::Engine engine;
+    engine::Engine engine{engine::EngineConfig{.types = app::allTypes()}};
     std::shared_ptr<engine::CaptureSink> log;
 
 private:

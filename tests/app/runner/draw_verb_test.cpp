@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/runner/runner.h"
+#include "app/setup.h"
+#include "engine/core/type_registry.h"
 #include "engine/gesture/recognition_event.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
@@ -29,6 +31,7 @@ struct DrawLogger final : engine::Component, engine::gesture::RecognitionReceive
 struct Project {
     test::TempDir temp{"spellwalk-draw"};
     const fs::path& dir = temp.path();
+    std::shared_ptr<engine::TypeRegistry> types = app::allTypes();
     Project() {
         fs::copy(fs::path(SPELLWALK_SOURCE_DIR) / "assets" / "figures", dir / "figures");
         temp.write("project.json", R"({"scenes": ["Pad", "Bare"], "layers": {"5": "UI"}})");
@@ -41,17 +44,14 @@ struct Project {
                   "onRecognize": [{"target": "/Canvas/Pad", "component": "TestDrawLogger"}]},
                  {"type": "TestDrawLogger"}]}]}]})");
         temp.write("scenes/Bare.json", R"({"objects": [{"name": "Nothing"}]})");
-        static const bool registered = [] {
-            engine::TypeRegistry::global().add<DrawLogger>("TestDrawLogger");
-            return true;
-        }();
-        (void)registered;
+        types->add<DrawLogger>("TestDrawLogger");
     }
 
     app::RunResult run(const std::string& scene, const std::string& scriptText, std::string& trace,
                        std::string& messages, uint64_t seed = 1) {
         app::RunOptions o;
         o.session.assets = dir;
+        o.session.types = types;
         o.session.seed = seed;
         o.scene = scene;
         o.seconds = 3.0;

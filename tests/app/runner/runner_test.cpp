@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/setup.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
@@ -35,6 +37,7 @@ struct Door : engine::Component {
 struct Project {
     test::TempDir temp{"spellwalk-runner"};
     const fs::path& dir = temp.path();
+    std::shared_ptr<engine::TypeRegistry> types = app::allTypes();
     Project() {
         temp.write("project.json", R"({"scenes": ["Hall"]})");
         temp.write("scenes/Hall.json", R"({"objects": [
@@ -43,8 +46,7 @@ struct Project {
             {"name": "Key"}, {"name": "OSEvent", "components": [{"type": "TestDoor"}]},
             {"name": "Bell", "components": [{"type": "Button",
               "onClick": [{"target": "/Front", "operation": "Knock"}]}]}]})");
-        engine::TypeRegistry::global()
-            .add<Door>("TestDoor")
+        types->add<Door>("TestDoor")
             .field("open", &Door::open)
             .field("knocks", &Door::knocks)
             .field("width", &Door::width)
@@ -59,6 +61,7 @@ struct Project {
                        std::vector<std::pair<std::string, int32_t>> prefs = {}) {
         app::RunOptions o;
         o.session.assets = dir;
+        o.session.types = types;
         o.seconds = 2.0;
         o.dumpPrefs = true;
         o.prefs = std::move(prefs);
@@ -278,6 +281,7 @@ TEST(Runner, RunsThatCouldNeverEndOrCarryNothingCannotStart) {
         SCOPED_TRACE(c.what);
         app::RunOptions o;
         o.session.assets = p.dir;
+        o.session.types = p.types;
         c.change(o);
         std::ostringstream t, m;
         const auto r = app::run(o, t, m);
@@ -294,6 +298,7 @@ TEST(Runner, TraceFileHoldsOneRunOnly) {
     for (int run = 0; run < 2; ++run) {
         app::RunOptions o;
         o.session.assets = p.dir;
+        o.session.types = p.types;
         o.frames = 3;
         o.trace = traceFile.string();
         o.summary = false;
@@ -312,6 +317,7 @@ TEST(Runner, ACorruptStoreIsInTheTraceAndCountedAsAnError) {
     app::RunOptions o;
     o.session.assets = p.dir;
     o.session.profile = profile.path();
+    o.session.types = p.types;
     o.seconds = 0.1;
     o.trace = "-";
     std::ostringstream t, m;

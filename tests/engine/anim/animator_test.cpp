@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/anim/anim_types.h"
 #include "engine/anim/animation_library.h"
 #include "engine/core/engine.h"
+#include "engine/engine_types.h"
 
 namespace engine {
 namespace {
@@ -45,12 +45,15 @@ constexpr const char* kController = R"({
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        registerAnimTypes(TypeRegistry::global());
-        TypeRegistry::global()
-            .add<EventReceiver>("AnimatorTestReceiver")
+    // Registered before the members below add their components.
+    static EngineConfig withReceiver() {
+        EngineConfig config;
+        config.types = std::make_shared<TypeRegistry>();
+        registerEngineTypes(*config.types);
+        config.types->add<EventReceiver>("AnimatorTestReceiver")
             .op("Hit", &EventReceiver::Hit)
             .op("StopAnimator", &EventReceiver::StopAnimator);
+        return config;
     }
     void SetUp() override {
         engine.log().addSink(log);
@@ -64,7 +67,7 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) engine.step(dt);
     }
 
-    Engine engine;
+    Engine engine{withReceiver()};
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
     SceneObject& wizard = engine.CreateObject("Wizard");
     EventReceiver* receiver = nullptr;

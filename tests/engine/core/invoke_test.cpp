@@ -12,8 +12,8 @@ struct Caller : engine::Component {
     void Pong() { calls.emplace_back("Pong", engine().time().frameCount); }
 };
 
-void registerCaller() {
-    engine::TypeRegistry::global().add<Caller>("TestCaller").op("Ping", &Caller::Ping).op("Pong", &Caller::Pong);
+void registerCaller(engine::TypeRegistry& types) {
+    types.add<Caller>("TestCaller").op("Ping", &Caller::Ping).op("Pong", &Caller::Pong);
 }
 
 constexpr float kDt = 0.1f;
@@ -21,8 +21,8 @@ constexpr float kDt = 0.1f;
 }  // namespace
 
 TEST(ScheduledCalls, SeveralPendingRunInDueOrderAndAreQueryable) {
-    registerCaller();
     Engine e;
+    registerCaller(e.types());
     auto& c = e.CreateObject("C").AddComponent<Caller>();
     c.Invoke("Ping", 0.3f);
     c.Invoke("Ping", 0.1f);
@@ -37,8 +37,8 @@ TEST(ScheduledCalls, SeveralPendingRunInDueOrderAndAreQueryable) {
 }
 
 TEST(ScheduledCalls, ZeroDelayRunsInTheFollowingFrame) {
-    registerCaller();
     Engine e;
+    registerCaller(e.types());
     auto& c = e.CreateObject("C").AddComponent<Caller>();
     e.step(kDt);
     c.Invoke("Ping", 0.0f);
@@ -49,7 +49,6 @@ TEST(ScheduledCalls, ZeroDelayRunsInTheFollowingFrame) {
 }
 
 TEST(ScheduledCalls, CancelRunWhileDisabledAndEndWithTheObject) {
-    registerCaller();
     struct Case {
         const char* name;
         std::function<void(Engine&, Caller&)> act;
@@ -64,6 +63,7 @@ TEST(ScheduledCalls, CancelRunWhileDisabledAndEndWithTheObject) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         Engine e;
+        registerCaller(e.types());
         auto& c = e.CreateObject("C").AddComponent<Caller>();
         auto weak = c.ref<Caller>();
         c.Invoke("Ping", 0.25f);
@@ -78,8 +78,8 @@ TEST(ScheduledCalls, CancelRunWhileDisabledAndEndWithTheObject) {
 }
 
 TEST(ScheduledCalls, UnknownOperationIsALoggedError) {
-    registerCaller();
     Engine e;
+    registerCaller(e.types());
     auto sink = std::make_shared<engine::CaptureSink>();
     e.log().addSink(sink);
     auto& c = e.CreateObject("C").AddComponent<Caller>();
@@ -89,8 +89,8 @@ TEST(ScheduledCalls, UnknownOperationIsALoggedError) {
 }
 
 TEST(ScheduledCalls, StandStillAtTimeScaleZero) {
-    registerCaller();
     Engine e;
+    registerCaller(e.types());
     auto& c = e.CreateObject("C").AddComponent<Caller>();
     c.Invoke("Ping", 0.1f);
     e.setTimeScale(0.0f);

@@ -162,12 +162,12 @@ TEST(Lifecycle, InstantiateCopiesValuesRemapsInnerReferencesAndRunsAwakeInsideTh
         int awakes = 0;
         void Awake() override { ++awakes; }
     };
-    engine::TypeRegistry::global()
+    Engine engine;
+    engine.types()
         .add<Holder>("TestHolder")
         .field("value", &Holder::value)
         .field("target", &Holder::target)
         .field("outside", &Holder::outside);
-    Engine engine;
     auto& world = engine.CreateObject("World");
     auto& original = engine.CreateObject("Thing");
     auto& part = engine.CreateObject("Part", &original);

@@ -31,9 +31,11 @@ struct Spinner : engine::Component {
     engine::Ref<Spinner> buddy;
 };
 
-void registerSpinner() {
-    engine::TypeRegistry::global()
-        .add<Spinner>("Spinner")
+// Engines of these tests know the test components.
+engine::EngineConfig withSpinner() {
+    engine::EngineConfig config;
+    config.types = std::make_shared<engine::TypeRegistry>();
+    config.types->add<Spinner>("Spinner")
         .field("speed", &Spinner::speed)
         .field("mode", &Spinner::mode)
         .field("on", &Spinner::on)
@@ -43,7 +45,8 @@ void registerSpinner() {
         .field("steps", &Spinner::steps)
         .field("target", &Spinner::target)
         .field("buddy", &Spinner::buddy);
-    engine::TypeRegistry::global().add<test::Recorder>("Recorder").field("label", &test::Recorder::label);
+    config.types->add<test::Recorder>("Recorder").field("label", &test::Recorder::label);
+    return config;
 }
 
 const char* kScene = R"({"objects": [
@@ -57,8 +60,7 @@ const char* kScene = R"({"objects": [
 }  // namespace
 
 TEST(SceneLoader, LoadsObjectsComponentsValuesAndReferences) {
-    registerSpinner();
-    Engine e;
+    Engine e(withSpinner());
     e.addSceneText("Test", kScene);
     ASSERT_TRUE(e.LoadSceneNow("Test"));
     EXPECT_EQ(e.activeSceneName(), "Test");
@@ -83,7 +85,6 @@ TEST(SceneLoader, LoadsObjectsComponentsValuesAndReferences) {
 }
 
 TEST(SceneLoader, RefusesBrokenFilesWholeNamingFileObjectAndField) {
-    registerSpinner();
     struct Case {
         const char* name;
         const char* text;
@@ -123,7 +124,7 @@ TEST(SceneLoader, RefusesBrokenFilesWholeNamingFileObjectAndField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e;
+        Engine e(withSpinner());
         auto sink = std::make_shared<engine::CaptureSink>();
         e.log().addSink(sink);
         e.addSceneText("Good", R"({"objects": [{"name": "Keep"}]})");
@@ -141,9 +142,8 @@ TEST(SceneLoader, RefusesBrokenFilesWholeNamingFileObjectAndField) {
 }
 
 TEST(Scenes, LoadReplacesObjectsButKeepsKeptAliveOnesAtEndOfFrame) {
-    registerSpinner();
     test::Journal j;  // outlives the engine, whose shutdown still writes to it
-    Engine e;
+    Engine e(withSpinner());
     e.addSceneText("One", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
     e.addSceneText("Two", R"({"objects": [{"name": "C", "components": [{"type": "Recorder", "label": "c"}]}]})");
     ASSERT_TRUE(e.LoadSceneNow("One"));
@@ -168,7 +168,7 @@ TEST(Scenes, LoadReplacesObjectsButKeepsKeptAliveOnesAtEndOfFrame) {
 }
 
 TEST(Scenes, LoadKeepsADelayedRemovalOfAKeptAliveObject) {
-    Engine e;
+    Engine e(withSpinner());
     e.addSceneText("One", R"({"objects": [{"name": "Helper"}, {"name": "A"}]})");
     e.addSceneText("Two", R"({"objects": [{"name": "C"}]})");
     ASSERT_TRUE(e.LoadSceneNow("One"));
@@ -187,7 +187,7 @@ TEST(Scenes, LoadKeepsADelayedRemovalOfAKeptAliveObject) {
 }
 
 TEST(Scenes, MissingSceneIsALoggedErrorAndTheCurrentSceneStays) {
-    Engine e;
+    Engine e(withSpinner());
     auto sink = std::make_shared<engine::CaptureSink>();
     e.log().addSink(sink);
     e.addSceneText("One", R"({"objects": [{"name": "A"}]})");
@@ -203,7 +203,7 @@ TEST(Scenes, MissingSceneIsALoggedErrorAndTheCurrentSceneStays) {
 }
 
 TEST(Scenes, BackgroundLoadFinishesAtTheEndOfAFrame) {
-    Engine e;
+    Engine e(withSpinner());
     e.addSceneText("One", R"({"objects": [{"name": "A"}]})");
     e.addSceneText("Two", R"({"objects": [{"name": "B"}]})");
     ASSERT_TRUE(e.LoadSceneNow("One"));
@@ -224,7 +224,6 @@ struct Counted : engine::Component {
 };
 
 TEST(Scenes, ATemplateThatFailsAfterOtherRootsLeavesNothingAndTouchesNothing) {
-    registerSpinner();
     test::TempDir dir{"spellwalk-tpl-fail"};
     dir.write("templates/Loop.json", R"({"object": {"name": "Loop", "children": [{"template": "Loop"}]}})");
     dir.write("templates/Unknown.json", R"({"object": {"name": "U", "components": [{"type": "Nope"}]}})");
@@ -244,7 +243,7 @@ TEST(Scenes, ATemplateThatFailsAfterOtherRootsLeavesNothingAndTouchesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tpl);
-        engine::EngineConfig config;
+        engine::EngineConfig config = withSpinner();
         config.assetsDir = dir.path();
         Engine e(config);
         e.types().add<Counted>("Counted");
@@ -288,7 +287,7 @@ std::string nestedObject(int depth) {
 TEST(SceneLoader, NestingBeyondTheDepthLimitIsRefusedWithoutExhaustingTheStack) {
     test::TempDir dir{"spellwalk-deep"};
     dir.write("templates/Tall.json", R"({"object": )" + nestedObject(60) + "}");
-    engine::EngineConfig config;
+    engine::EngineConfig config = withSpinner();
     config.assetsDir = dir.path();
     Engine e(config);
     auto sink = std::make_shared<engine::CaptureSink>();
@@ -314,14 +313,13 @@ TEST(SceneLoader, NestingBeyondTheDepthLimitIsRefusedWithoutExhaustingTheStack) 
 }
 
 TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
-    registerSpinner();
     test::TempDir dir{"spellwalk-tpl"};
     {
         dir.write("templates/Orb.json", R"({"object": {"name": "Orb",
             "components": [{"type": "Spinner", "speed": 1, "target": "/Orb/Core"}],
             "children": [{"name": "Core", "components": [{"type": "Spinner", "count": 4}]}]}})");
     }
-    engine::EngineConfig config;
+    engine::EngineConfig config = withSpinner();
     config.assetsDir = dir.path();
     Engine e(config);
     e.addSceneText("S", R"({"objects": [

@@ -7,10 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/gesture/drawing_surface.h"
 #include "engine/gesture/figure_playback.h"
 #include "engine/gesture/gesture_library.h"
-#include "engine/gesture/gesture_types.h"
 #include "engine/gesture/pattern_preview.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input_player.h"
@@ -20,7 +20,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 #include "fixture_figures.h"
 
 namespace engine::gesture::testing {
@@ -31,12 +30,7 @@ protected:
     static constexpr int kUiLayer = 5;
 
     SurfaceFixture() {
-        static const bool registered = [] {
-            ui::registerUiTypes(TypeRegistry::global());
-            registerGestureTypes(TypeRegistry::global());
-            return true;
-        }();
-        (void)registered;
+        registerEngineTypes(engine.types());
         log = std::make_shared<CaptureSink>();
         engine.log().addSink(log);
         engine.layers().setName(kUiLayer, "UI");

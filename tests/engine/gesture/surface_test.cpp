@@ -13,13 +13,7 @@ struct Listener final : Component, RecognitionReceiver {
 
 class Surface : public SurfaceFixture {
 protected:
-    Surface() {
-        static const bool registered = [] {
-            TypeRegistry::global().add<Listener>("TestRecognitionListener").op("Show", &Listener::Show);
-            return true;
-        }();
-        (void)registered;
-    }
+    Surface() { engine.types().add<Listener>("TestRecognitionListener").op("Show", &Listener::Show); }
 };
 
 TEST_F(Surface, DrawnCircleIsRecognisedOnceAfterThePause) {
@@ -224,8 +218,8 @@ TEST_F(Surface, MaxPointsCapsTheTrail) {
 }
 
 TEST(SurfaceServices, AMissingServiceIsLoggedOnce) {
-    registerGestureTypes(TypeRegistry::global());
     Engine engine;
+    registerEngineTypes(engine.types());
     auto log = std::make_shared<CaptureSink>();
     engine.log().addSink(log);
     input::Input::install(engine);

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/engine_types.h"
 #include "engine/nav/nav_surface.h"
-#include "engine/nav/nav_types.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
@@ -18,8 +17,7 @@ namespace {
 class Nav : public ::testing::Test {
 protected:
     Nav() {
-        engine::registerPhysicsTypes(engine::TypeRegistry::global());
-        engine::registerNavTypes(engine::TypeRegistry::global());
+        engine::registerEngineTypes(engine.types());
         log = std::make_shared<engine::CaptureSink>();
         engine.log().addSink(log);
         engine::PhysicsWorld::install(engine);

@@ -82,6 +82,7 @@ TEST_F(Lifecycle, RemovingTheBodyLeavesItsCollidersStatic) {
 
 TEST_F(Lifecycle, ComponentsWithoutAWorldLogOnce) {
     engine::Engine bare;
+    engine::registerEngineTypes(bare.types());
     auto capture = std::make_shared<engine::CaptureSink>();
     bare.log().addSink(capture);
     auto& o = bare.CreateObject("Lonely");

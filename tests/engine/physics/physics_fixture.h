@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/engine_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
@@ -32,7 +32,7 @@ struct ContactLog : engine::Component {
 class PhysicsFixture : public ::testing::Test {
 protected:
     explicit PhysicsFixture(engine::EngineConfig config = {}) : engine(std::move(config)) {
-        engine::registerPhysicsTypes(engine::TypeRegistry::global());
+        engine::registerEngineTypes(engine.types());
         log = std::make_shared<engine::CaptureSink>();
         engine.log().addSink(log);
         engine.layers().setName(8, "Enemy");

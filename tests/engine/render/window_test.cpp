@@ -10,15 +10,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace engine::render {
 namespace {
@@ -35,9 +34,8 @@ TEST(Window, RendersSkyMeshesAndInterface) {
     auto window = Window::open({.width = 640, .height = 360, .visible = false, .vsync = false}, error);
     if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
 
-    ui::registerUiTypes(TypeRegistry::global());
-    registerRenderTypes(TypeRegistry::global());
     Engine engine;
+    registerEngineTypes(engine.types());
     ui::UiSystem::install(engine);
     // The light travels from the camera to the box, so the box's front face shows its full colour.
     RenderDef def;
@@ -87,8 +85,8 @@ TEST(Window, ALabelOfMorePiecesThanTheTextCacheHoldsDrawsWhole) {
     auto window = Window::open({.width = 320, .height = 200, .visible = false, .vsync = false}, error);
     if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
 
-    ui::registerUiTypes(TypeRegistry::global());
     Engine engine;
+    registerEngineTypes(engine.types());
     ui::UiSystem::install(engine);
     Renderer* renderer = Renderer::install(engine, *window);
     ASSERT_NE(renderer, nullptr);

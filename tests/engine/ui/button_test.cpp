@@ -13,11 +13,7 @@ struct Counter : Component {
 class ButtonTest : public UiFixture {
 protected:
     ButtonTest() {
-        static const bool registered = [] {
-            TypeRegistry::global().add<Counter>("Counter").op("Hit", &Counter::Hit).op("Say", &Counter::Say);
-            return true;
-        }();
-        (void)registered;
+        engine.types().add<Counter>("Counter").op("Hit", &Counter::Hit).op("Say", &Counter::Say);
         SceneObject& target = engine.CreateObject("Target");
         counter = &target.AddComponent<Counter>();
         SceneObject& o = element("Next", nullptr, 100, 100, 200, 80);

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/engine_types.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/screen/screen.h"
@@ -20,22 +21,13 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace engine::ui::testing {
-
-inline void registerOnce() {
-    static const bool done = [] {
-        registerUiTypes(TypeRegistry::global());
-        return true;
-    }();
-    (void)done;
-}
 
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        registerOnce();
+        registerEngineTypes(engine.types());
         log = std::make_shared<CaptureSink>();
         engine.log().addSink(log);
         engine.layers().setName(5, "UI");

@@ -13,10 +13,9 @@
 namespace {
 
 struct Level : ::testing::Test {
-    engine::Engine engine;
+    engine::Engine engine{engine::EngineConfig{.types = app::allTypes()}};
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
     Level() {
-        app::registerAllTypes();
         app::installServices(engine, {});
         engine.log().addSink(log);
         GameManager::ResetStatics();

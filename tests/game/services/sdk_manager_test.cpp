@@ -439,7 +439,7 @@ TEST_F(ForwardTest, SplashFloatIconAndNativeInterstitial) {
 }
 
 TEST_F(ForwardTest, OperationsCallableByName) {
-    engine::TypeRegistry& registry = engine::TypeRegistry::global();
+    engine::TypeRegistry& registry = engine.types();
     registry.add<SDKManager>("SDKManager");
     const engine::TypeInfo* info = registry.find("SDKManager");
     ASSERT_NE(info, nullptr);

@@ -1,7 +1,0 @@
-#pragma once
-// Registers the physics component types (colliders, rigid body, joints) and their fields.
-
-namespace engine {
-class TypeRegistry;
-void registerPhysicsTypes(TypeRegistry& registry);
-}  // namespace engine
