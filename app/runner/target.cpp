@@ -1,5 +1,7 @@
 #include "app/runner/target.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/option_values.h"
 
 namespace app {
@@ -113,7 +115,11 @@ std::string dumpJson(const engine::json& j) { return j.dump(-1, ' ', false, engi
 }  // namespace
 
 std::string readTarget(engine::Engine& engine, const Target& t) {
-    if (t.field) return dumpJson(t.field->info.write(t.field->castConst(*t.component), liveFieldContext(engine)));
+    if (t.field) {
+        engine::json j;
+        t.field->info.write(t.field->castConst(*t.component), j, liveFieldContext(engine));
+        return dumpJson(j);
+    }
     if (t.property == "active") return t.object->activeSelf() ? "true" : "false";
     if (t.property == "name") return dumpJson(engine::json(t.object->name()));
     if (t.component) return dumpJson(engine::json(t.object->path() + ":" + t.component->typeName()));

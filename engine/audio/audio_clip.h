@@ -19,16 +19,21 @@ struct AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
     static bool read(const json& j, AudioClip& v, const FieldContext&, std::string& err) {
-        if (j.is_null()) {
+        if (detail::isNull(j)) {
             v = {};
             return true;
         }
-        if (!j.is_string()) return err = "expected an audio clip name or null", false;
-        v.name = j.get<std::string>();
+        if (!detail::readString(j, v.name, err)) return err = "expected an audio clip name or null", false;
         return true;
     }
-    static json write(const AudioClip& v, const FieldContext&) { return v.empty() ? json(nullptr) : json(v.name); }
+    static void write(const AudioClip& v, json& out, const FieldContext&) {
+        if (v.empty())
+            detail::writeNull(out);
+        else
+            detail::writeString(out, v.name);
+    }
     static void copy(const AudioClip& s, AudioClip& d, const CloneMap&) { d = s; }
+    static std::string label(const TypeRegistry*) { return "audio clip"; }
 };
 
 }  // namespace engine

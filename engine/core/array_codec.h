@@ -13,10 +13,13 @@ namespace engine {
 template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
     static bool read(const json& j, std::array<T, N>& v, const FieldContext& ctx, std::string& err) {
-        if (!j.is_array() || j.size() != N) return err = "expected an array of " + std::to_string(N) + " values", false;
+        const std::string what = "an array of " + std::to_string(N) + " values";
+        std::vector<const json*> items;
+        if (!detail::readArray(j, items, err, what)) return false;
+        if (items.size() != N) return err = "expected " + what, false;
         std::array<T, N> out = v;
         for (size_t i = 0; i < N; ++i) {
-            if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
+            if (!FieldCodec<T>::read(*items[i], out[i], ctx, err)) {
                 err = "[" + std::to_string(i) + "]: " + err;
                 return false;
             }
@@ -24,13 +27,15 @@ struct FieldCodec<std::array<T, N>> {
         v = out;
         return true;
     }
-    static json write(const std::array<T, N>& v, const FieldContext& ctx) {
-        json a = json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::write(e, ctx));
-        return a;
+    static void write(const std::array<T, N>& v, json& out, const FieldContext& ctx) {
+        detail::writeArray(out);
+        for (const auto& e : v) FieldCodec<T>::write(e, detail::appendItem(out), ctx);
     }
     static void copy(const std::array<T, N>& s, std::array<T, N>& d, const CloneMap& map) {
         for (size_t i = 0; i < N; ++i) FieldCodec<T>::copy(s[i], d[i], map);
+    }
+    static std::string label(const TypeRegistry* types) {
+        return "array of " + std::to_string(N) + " " + FieldCodec<T>::label(types);
     }
 };
 

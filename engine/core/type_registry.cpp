@@ -76,16 +76,6 @@ std::string typeLabel(const TypeRegistry* registry, const std::type_info& t) {
     return out;
 }
 
-std::shared_ptr<Component> componentOn(SceneObject& o, const std::function<bool(Component&)>& is) {
-    for (const auto& c : o.components())
-        if (!c->removed() && is(*c)) return c;
-    return nullptr;
-}
-
-std::string componentPath(const Component& c, const FieldContext& ctx) { return ctx.pathOf(c.object()); }
-
-SceneObject& ownerOf(const Component& c) { return c.object(); }
-
 }  // namespace detail
 
 }  // namespace engine

@@ -72,9 +72,10 @@ struct engine::FieldCodec<engine::gesture::RecognitionEvent> {
     static bool read(const json& j, engine::gesture::RecognitionEvent& v, const FieldContext& ctx, std::string& err) {
         return FieldCodec<List>::read(j, v.authored, ctx, err);
     }
-    static json write(const engine::gesture::RecognitionEvent& v, const FieldContext& ctx) {
-        return FieldCodec<List>::write(v.authored, ctx);
+    static void write(const engine::gesture::RecognitionEvent& v, json& out, const FieldContext& ctx) {
+        FieldCodec<List>::write(v.authored, out, ctx);
     }
+    static std::string label(const TypeRegistry* types) { return FieldCodec<List>::label(types); }
     static void copy(const engine::gesture::RecognitionEvent& s, engine::gesture::RecognitionEvent& d,
                      const CloneMap& map) {
         FieldCodec<List>::copy(s.authored, d.authored, map);

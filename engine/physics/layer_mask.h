@@ -36,36 +36,10 @@ struct LayerMask {
 
 template <>
 struct FieldCodec<LayerMask> {
-    static bool read(const json& j, LayerMask& v, const FieldContext&, std::string& err) {
-        if (j.is_number_integer()) {
-            const auto n = j.get<int64_t>();
-            if (n < 0 || n > static_cast<int64_t>(UINT32_MAX)) return err = "expected a 32-bit layer mask", false;
-            v = {static_cast<uint32_t>(n), {}};
-            return true;
-        }
-        if (!j.is_array()) return err = "expected a layer mask (an integer or a list of layer names)", false;
-        LayerMask out;
-        for (const auto& e : j) {
-            if (e.is_number_integer() && e.get<int64_t>() >= 0 && e.get<int64_t>() < LayerTable::kCount) {
-                out.bits |= 1u << e.get<int64_t>();
-            } else if (e.is_string() && !e.get<std::string>().empty()) {
-                out.names.push_back(e.get<std::string>());
-            } else {
-                return err = "expected layer names or layer numbers 0..31", false;
-            }
-        }
-        v = std::move(out);
-        return true;
-    }
-    static json write(const LayerMask& v, const FieldContext&) {
-        if (v.names.empty()) return v.bits;
-        json a = json::array();
-        for (const auto& n : v.names) a.push_back(n);
-        for (int i = 0; i < LayerTable::kCount; ++i)
-            if (v.bits & (1u << i)) a.push_back(i);
-        return a;
-    }
+    static bool read(const json& j, LayerMask& v, const FieldContext&, std::string& err);
+    static void write(const LayerMask& v, json& out, const FieldContext&);
     static void copy(const LayerMask& s, LayerMask& d, const CloneMap&) { d = s; }
+    static std::string label(const TypeRegistry*) { return "layer mask"; }
 };
 
 }  // namespace engine

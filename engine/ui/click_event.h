@@ -65,9 +65,10 @@ struct engine::FieldCodec<engine::ui::ClickEvent> {
     static bool read(const json& j, engine::ui::ClickEvent& v, const FieldContext& ctx, std::string& err) {
         return FieldCodec<List>::read(j, v.authored, ctx, err);
     }
-    static json write(const engine::ui::ClickEvent& v, const FieldContext& ctx) {
-        return FieldCodec<List>::write(v.authored, ctx);
+    static void write(const engine::ui::ClickEvent& v, json& out, const FieldContext& ctx) {
+        FieldCodec<List>::write(v.authored, out, ctx);
     }
+    static std::string label(const TypeRegistry* types) { return FieldCodec<List>::label(types); }
     static void copy(const engine::ui::ClickEvent& s, engine::ui::ClickEvent& d, const CloneMap& map) {
         FieldCodec<List>::copy(s.authored, d.authored, map);
     }

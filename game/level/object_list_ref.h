@@ -57,10 +57,13 @@ struct engine::FieldCodec<ObjectListRef> {
         v.assign(std::move(list));
         return true;
     }
-    static json write(const ObjectListRef& v, const FieldContext& ctx) { return FieldCodec<List>::write(v.get(), ctx); }
+    static void write(const ObjectListRef& v, json& out, const FieldContext& ctx) {
+        FieldCodec<List>::write(v.get(), out, ctx);
+    }
     static void copy(const ObjectListRef& s, ObjectListRef& d, const CloneMap& map) {
         List list;
         FieldCodec<List>::copy(s.get(), list, map);
         d.assign(std::move(list));
     }
+    static std::string label(const TypeRegistry* types) { return FieldCodec<List>::label(types); }
 };

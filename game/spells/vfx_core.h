@@ -78,18 +78,8 @@ public:
 // null only, and shows the module's record when printed.
 template <>
 struct engine::FieldCodec<engine::Ref<ISpell>> {
-    static bool read(const json& j, engine::Ref<ISpell>& v, const FieldContext&, std::string& err) {
-        if (!j.is_null())
-            return err = "a spell module is set when the projectile is launched; only null is read", false;
-        v.reset();
-        return true;
-    }
-    static json write(const engine::Ref<ISpell>& v, const FieldContext& ctx) {
-        const ISpell* m = v.get();
-        if (!m) return nullptr;
-        const engine::SceneObject* instance = m->getSpellInstance();
-        return json{{"spellinstnce", instance ? json(ctx.pathOf(*instance)) : json(nullptr)},
-                    {"_Spell", FieldCodec<vfx_core_detail::spell>::write(m->Get_Spell(), ctx)}};
-    }
+    static bool read(const json& j, engine::Ref<ISpell>& v, const FieldContext&, std::string& err);
+    static void write(const engine::Ref<ISpell>& v, json& out, const FieldContext& ctx);
     static void copy(const engine::Ref<ISpell>& s, engine::Ref<ISpell>& d, const CloneMap&) { d = s; }
+    static std::string label(const TypeRegistry*) { return "ref spell module"; }
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 TEST(ArrayField, ReadsExactlyItsLengthAndKeepsTheValueOnError) {
@@ -14,7 +16,9 @@ TEST(ArrayField, ReadsExactlyItsLengthAndKeepsTheValueOnError) {
     EXPECT_EQ(v, (std::array<float, 3>{1, 2, 3}));
     EXPECT_TRUE(Codec::read(nlohmann::json::parse("[4, 5, 6.5]"), v, {}, err));
     EXPECT_EQ(v, (std::array<float, 3>{4, 5, 6.5f}));
-    EXPECT_EQ(Codec::write(v, {}), nlohmann::json::parse("[4, 5, 6.5]"));
+    nlohmann::json written;
+    Codec::write(v, written, {});
+    EXPECT_EQ(written, nlohmann::json::parse("[4, 5, 6.5]"));
 }
 
 }  // namespace

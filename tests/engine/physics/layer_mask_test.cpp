@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 engine::LayerTable table() {
@@ -39,8 +41,9 @@ TEST(LayerMask, ReadsBitsOrNamesAndResolvesNamesAgainstTheTable) {
         EXPECT_EQ(m.unknownNames(table()), c.unknown);
         // What it writes reads back as the same mask.
         engine::LayerMask again;
-        ASSERT_TRUE(engine::FieldCodec<engine::LayerMask>::read(engine::FieldCodec<engine::LayerMask>::write(m, {}),
-                                                                again, {}, err));
+        nlohmann::json written;
+        engine::FieldCodec<engine::LayerMask>::write(m, written, {});
+        ASSERT_TRUE(engine::FieldCodec<engine::LayerMask>::read(written, again, {}, err));
         EXPECT_EQ(again.value(table()), c.value);
     }
 }
