@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/setup.h"
 #include "engine/camera/camera.h"
+#include "engine/core/type_registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/slider.h"
 #include "game/combat/enemy_ragdoll.h"

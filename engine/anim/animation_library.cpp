@@ -1,6 +1,7 @@
 #include "engine/anim/animation_library.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 

@@ -1,32 +1,32 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const { return life_.object->transform(); }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const { return life_.object->engine(); }
 
 std::string Component::typeName() const {
-    return type_ ? type_->name : detail::typeLabel(object_ ? &engine().types() : nullptr, typeid(*this));
+    return life_.type ? life_.type->name : detail::typeLabel(life_.object ? &engine().types() : nullptr, typeid(*this));
 }
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (!object_ || !object_->inScene_ || !object_->activeInScene_ || removed_) return;
-    if (enabled)
-        engine().enableComponent(*this);
+    if (life_.object)
+        engine().world().setEnabled(*this, enabled);
     else
-        engine().disableComponent(*this);
+        life_.enabled = enabled;  // not on an object yet
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInScene_ && !removed_; }
+bool Component::isActiveAndEnabled() const {
+    return life_.enabled && life_.object && life_.object->activeInScene() && !life_.removed;
+}
 
 RoutineRef Component::StartRoutine(Routine routine) {
-    if (!object_->activeInScene_ || removed_) {
-        LogError("Routine: cannot start a routine on '" + object_->name() + "', which is inactive");
+    if (!life_.object->activeInScene() || life_.removed) {
+        LogError("Routine: cannot start a routine on '" + life_.object->name() + "', which is inactive");
         return {};
     }
     return engine().scheduler().start(*this, std::move(routine));
@@ -37,7 +37,7 @@ void Component::StopRoutine(const RoutineRef& routine) { engine().scheduler().st
 void Component::StopAllRoutines() { engine().scheduler().stopAll(*this); }
 
 void Component::Invoke(std::string_view operation, float delay) {
-    if (!type_ || !type_->operation(operation)) {
+    if (!life_.type || !life_.type->operation(operation)) {
         LogError("Invoke: " + typeName() + " has no operation '" + std::string(operation) + "'");
         return;
     }
@@ -55,7 +55,7 @@ void Component::CancelInvoke(std::string_view operation) { engine().scheduler().
 void Component::CancelInvoke() { engine().scheduler().cancelInvoke(*this); }
 
 bool Component::CallOperation(std::string_view operation, std::string_view argument) {
-    const OperationInfo* op = type_ ? type_->operation(operation) : nullptr;
+    const OperationInfo* op = life_.type ? life_.type->operation(operation) : nullptr;
     if (!op) return false;
     op->call(*this, argument);
     return true;

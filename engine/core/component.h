@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -34,17 +35,21 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    [[nodiscard]] SceneObject& object() const { return *object_; }
+    [[nodiscard]] SceneObject& object() const { return *life_.object; }
     [[nodiscard]] Transform& transform() const;
     [[nodiscard]] Engine& engine() const;
     // The registered type (name, fields, operations), or nullptr for an unregistered type.
-    [[nodiscard]] const TypeInfo* typeInfo() const { return type_; }
+    [[nodiscard]] const TypeInfo* typeInfo() const { return life_.type; }
     [[nodiscard]] std::string typeName() const;
 
-    [[nodiscard]] bool enabled() const { return enabled_; }
+    [[nodiscard]] bool enabled() const { return life_.enabled; }
+    // OnEnable or OnDisable run inside the call when the object is active in the scene.
     void setEnabled(bool enabled);
     [[nodiscard]] bool isActiveAndEnabled() const;
-    [[nodiscard]] bool removed() const { return removed_; }
+    [[nodiscard]] bool removed() const { return life_.removed; }
+    // The state the world drives; see lifecycle.h.
+    [[nodiscard]] const ComponentLifecycle& lifecycle() const { return life_; }
+    [[nodiscard]] ComponentLifecycle& lifecycle(WorldKey) { return life_; }
 
     // Timed routines; they end when the object is removed or deactivated, not when disabled.
     RoutineRef StartRoutine(Routine routine);
@@ -88,19 +93,9 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 private:
-    friend class Engine;
-    friend class SceneObject;
-    friend class Scheduler;
+    friend class Scheduler;  // keeps the component's routines
 
-    SceneObject* object_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool removed_ = false;
-    size_t updateSlot_ = 0;
+    ComponentLifecycle life_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
-// The engine: owns the scene objects, the frame, time, routines and scheduled calls, the build
-// list of scenes, the settings store, the log, the random generator and the services.
+// The engine: the owner of the frame and of a session's parts. It runs the frame, keeps time, and
+// owns the world of objects (world.h), the build list and scene loads (scenes.h), the loader and
+// its templates (scene_loader.h), the services, and the shared state (types, layers, settings
+// store, log, random generator, scheduler of routines and calls). The scene calls that game code
+// makes (Find, Instantiate, Destroy, LoadScene, ...) are forwarded to the part that does them.
 //
 // One step(dt) runs one frame:
 //   1 input   2 physics (fixed 0.02 s steps, then contacts)   3 pending Start hooks
@@ -9,11 +12,8 @@
 //   10 due removals, then a requested scene load.
 
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,17 +25,18 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_query.h"
+#include "engine/core/scenes.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/service.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/time.h"
-#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
-// The deepest nesting of objects a scene or template file may build (a root is level 1); deeper
-// files are refused rather than recursing without bound.
-inline constexpr int kMaxSceneDepth = 100;
+class SceneLoader;
+class TypeRegistry;
 
 struct EngineConfig {
     std::filesystem::path assetsDir;   // scenes/, templates/, project.json; empty: no assets
@@ -45,16 +46,6 @@ struct EngineConfig {
     // The component types scene files and the runner may name; empty: a registry of the
     // engine's own, to which a test adds what it needs.
     std::shared_ptr<TypeRegistry> types;
-};
-
-// A background scene load: the file is read on a worker thread and the scene becomes active at
-// the end of the frame after the request; isDone from then on.
-struct SceneLoadOperation {
-    std::string sceneName;
-    bool isDone = false;
-    bool failed = false;
-    float progress = 0.0f;
-    bool allowSceneActivation = true;
 };
 
 class Engine {
@@ -72,80 +63,74 @@ public:
     void setTimeScale(float scale);
     [[nodiscard]] bool inFrame() const { return inFrame_; }
 
-    // --- Objects ----------------------------------------------------------------------------
-    // A new empty object, active, at the origin, under `parent` (or a root).
-    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    // A copy of an object or template with its components and designer values; references inside
-    // the copied hierarchy point to the copies. Awake and OnEnable run inside the call.
-    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-    SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                             SceneObject* parent = nullptr);
-    // Removes the object and its children at the end of this frame, or after `delay` seconds.
-    void Destroy(SceneObject& object, float delay = 0.0f);
-    void Destroy(Component& component);
-    // Removes at once.
-    void DestroyImmediate(SceneObject& object);
-    // Keeps the object (its root) alive across scene loads.
-    void KeepAlive(SceneObject& object);
+    // --- The parts ----------------------------------------------------------------------------
+    [[nodiscard]] World& world() { return world_; }
+    [[nodiscard]] const World& world() const { return world_; }
+    [[nodiscard]] Scenes& scenes() { return scenes_; }
+    [[nodiscard]] SceneLoader& loader() { return *loader_; }
 
-    // Active objects only unless includeInactive; scene order (roots in order, depth first).
-    [[nodiscard]] SceneObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
-    [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
-    [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // --- Objects (the world) ------------------------------------------------------------------
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) {
+        return world_.CreateObject(std::move(name), parent);
+    }
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr) {
+        return world_.Instantiate(original, parent, nullptr, nullptr);
+    }
+    SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                             SceneObject* parent = nullptr) {
+        return world_.Instantiate(original, parent, &position, &rotation);
+    }
+    void Destroy(SceneObject& object, float delay = 0.0f) { world_.Destroy(object, delay); }
+    void Destroy(Component& component) { world_.Destroy(component); }
+    void DestroyImmediate(SceneObject& object) { world_.DestroyImmediate(object); }
+    void KeepAlive(SceneObject& object) { world_.KeepAlive(object); }
+    [[nodiscard]] const std::vector<SceneObject*>& roots() const { return world_.roots(); }
+    [[nodiscard]] size_t objectCount() const { return world_.objectCount(); }
+
+    // --- Finding (scene_query.h) --------------------------------------------------------------
+    [[nodiscard]] SceneObject* Find(std::string_view nameOrPath, bool includeInactive = false) const {
+        return query::find(world_, nameOrPath, includeInactive);
+    }
+    [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const { return query::findWithTag(world_, tag); }
+    [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const {
+        return query::findAllWithTag(world_, tag);
+    }
     template <class T>
     [[nodiscard]] T* FindFirst(bool includeInactive = false) const {
-        T* found = nullptr;
-        visitScene(includeInactive, [&](const SceneObject& o) {
-            found = o.GetComponent<T>();
-            return found == nullptr;
-        });
-        return found;
+        return query::findFirst<T>(world_, includeInactive);
     }
     template <class T>
     [[nodiscard]] std::vector<T*> FindAll(bool includeInactive = false) const {
-        std::vector<T*> out;
-        visitScene(includeInactive, [&](const SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
-            return true;
-        });
-        return out;
+        return query::findAll<T>(world_, includeInactive);
     }
-    // Components whose registered type is `type` or derives from it, scene order, inactive too.
-    [[nodiscard]] std::vector<Component*> FindByTypeName(std::string_view type) const;
-    [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
-    bool visitScene(bool includeInactive, const std::function<bool(const SceneObject&)>& visitor) const;
-    [[nodiscard]] size_t objectCount() const { return owned_.size(); }
+    [[nodiscard]] std::vector<Component*> FindByTypeName(std::string_view type) const {
+        return query::findByTypeName(world_, *types_, type);
+    }
+    bool visitScene(bool includeInactive, const std::function<bool(const SceneObject&)>& visitor) const {
+        return query::visit(world_, includeInactive, visitor);
+    }
 
-    // --- Templates ----------------------------------------------------------------------------
+    // --- Templates (the loader) ---------------------------------------------------------------
     // The root of templates/<name>.json, loaded on first use; nullptr (and a logged error) when it
     // is missing or broken.
     [[nodiscard]] SceneObject* Template(std::string_view name);
     [[nodiscard]] std::shared_ptr<SceneObject> templateShared(std::string_view name, std::string& error);
 
-    // --- Scenes -------------------------------------------------------------------------------
-    void addScene(std::string name, std::filesystem::path file);
-    // A scene whose content is given as text (tests, tools); same rules as a file.
-    void addSceneText(std::string name, std::string jsonText);
-    [[nodiscard]] int sceneCount() const { return static_cast<int>(scenes_.size()); }
-    [[nodiscard]] std::string sceneName(int index) const;
-    [[nodiscard]] int sceneIndex(std::string_view name) const;  // -1 when not in the build list
-    // Requests a load at the end of this frame; a name or index not in the build list is a logged
-    // error and the current scene stays (false).
-    bool LoadScene(std::string_view name);
-    bool LoadScene(int index);
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
-    // Loads at once, outside a frame (start-up, tests). False when the scene could not be loaded.
-    bool LoadSceneNow(std::string_view name);
-    [[nodiscard]] const std::string& activeSceneName() const { return activeName_; }
-    [[nodiscard]] int activeSceneIndex() const { return activeIndex_; }
-    Event<const std::string&, int> sceneLoaded;  // name, index; after the objects' Awake/OnEnable
-
-    // Builds objects from a scene or template document without adding them to the scene. On error
-    // returns an empty list with `error` naming the file, object path and field.
-    std::vector<std::shared_ptr<SceneObject>> buildObjects(const nlohmann::json& doc, std::string_view source,
-                                                           std::string& error);
-    // Adds built objects to the scene as roots, in order, and runs their activation hooks.
-    void adopt(const std::vector<std::shared_ptr<SceneObject>>& roots);
+    // --- Scenes (scenes.h) --------------------------------------------------------------------
+    void addScene(std::string name, std::filesystem::path file) { scenes_.addScene(std::move(name), std::move(file)); }
+    void addSceneText(std::string name, std::string jsonText) {
+        scenes_.addSceneText(std::move(name), std::move(jsonText));
+    }
+    [[nodiscard]] int sceneCount() const { return scenes_.sceneCount(); }
+    [[nodiscard]] std::string sceneName(int index) const { return scenes_.sceneName(index); }
+    [[nodiscard]] int sceneIndex(std::string_view name) const { return scenes_.sceneIndex(name); }
+    bool LoadScene(std::string_view name) { return scenes_.LoadScene(name); }
+    bool LoadScene(int index) { return scenes_.LoadScene(index); }
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) { return scenes_.LoadSceneAsync(name); }
+    bool LoadSceneNow(std::string_view name) { return scenes_.LoadSceneNow(name); }
+    [[nodiscard]] const std::string& activeSceneName() const { return scenes_.activeSceneName(); }
+    [[nodiscard]] int activeSceneIndex() const { return scenes_.activeSceneIndex(); }
+    Event<const std::string&, int>& sceneLoaded;  // name, index; after the objects' Awake/OnEnable
 
     // --- Services and shared state ----------------------------------------------------------
     template <class S, class... Args>
@@ -161,6 +146,8 @@ public:
         auto it = serviceByType_.find(typeid(S));
         return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
     }
+    // Tells every service that a new scene's objects were created and activated.
+    void notifySceneLoaded();
 
     [[nodiscard]] TypeRegistry& types() const { return *types_; }
     [[nodiscard]] LayerTable& layers() { return layers_; }
@@ -171,7 +158,7 @@ public:
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
     [[nodiscard]] const EngineConfig& config() const { return config_; }
     // The project file (assets/project.json), or an empty object.
-    [[nodiscard]] const nlohmann::json& project() const { return project_; }
+    [[nodiscard]] const nlohmann::json& project() const { return *project_; }
     [[nodiscard]] std::filesystem::path assetPath(std::string_view relative) const;
 
     // Ends the session: removes every object (running their hooks) and saves the settings store.
@@ -181,78 +168,23 @@ public:
     [[nodiscard]] static std::string pathOf(const SceneObject& o) { return o.path(); }
 
 private:
-    friend class SceneObject;
-    friend class Component;
-
-    struct PendingRemoval {
-        std::weak_ptr<SceneObject> object;
-        double dueAt;
-    };
-    struct PendingLoad {
-        int index = -1;
-        std::shared_ptr<SceneLoadOperation> op;
-        std::shared_future<std::optional<nlohmann::json>> parsed;  // background loads
-        int64_t requestFrame = 0;
-    };
-
     void loadProject();
-    void register_(SceneObject& o);
-    void activateTree(SceneObject& o);
-    void deactivateTree(SceneObject& o);
-    void enableComponent(Component& c);
-    void disableComponent(Component& c);
-    void attachComponent(SceneObject& o, std::shared_ptr<Component> c);
-    void removeNow(SceneObject& o);
-    void removeComponentNow(Component& c);
-    void runStarts();
-    void runUpdates(bool late);
-    void processRemovals();
-    void compactUpdateOrder();
-    void processLoad();
-    bool performLoad(int index, const nlohmann::json* preParsed);
-    std::optional<nlohmann::json> readScene(int index, std::string& error) const;
-    SceneObject& instantiate(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
-                             const glm::quat* rotation);
-    std::shared_ptr<SceneObject> clone(const SceneObject& original, CloneMap& map);
-    void cloneFields(const CloneMap& map);
-    std::shared_ptr<SceneObject> sharedOf(const SceneObject& o) const;
-    void discard(SceneObject& o);
-    struct BuildContext;
-    std::shared_ptr<SceneObject> buildObject(const nlohmann::json& j, SceneObject* parent,
-                                             const std::string& parentPath, int depth, BuildContext& ctx);
 
     EngineConfig config_;
     std::shared_ptr<TypeRegistry> types_;
-    nlohmann::json project_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> project_;
     Time time_;
     Log log_;
     Random random_;
     LayerTable layers_;
     std::unique_ptr<SettingsStore> prefs_;
     Scheduler scheduler_;
-
-    std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>> owned_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Component*> updateOrder_;
-    bool updateOrderHasHoles_ = false;
-    std::vector<std::weak_ptr<Component>> pendingStart_;
-    std::vector<PendingRemoval> removals_;
-    std::vector<std::weak_ptr<Component>> componentRemovals_;
-    std::vector<std::shared_ptr<void>> graveyard_;  // removed objects stay valid until frame end
-    std::unordered_map<std::string, std::shared_ptr<SceneObject>> templates_;
-
-    struct SceneEntry {
-        std::string name;
-        std::filesystem::path file;
-        std::string text;
-    };
-    std::vector<SceneEntry> scenes_;
-    std::string activeName_;
-    int activeIndex_ = -1;
-    std::optional<PendingLoad> pendingLoad_;
-
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceByType_;
+    // After the services, so the objects (and templates) go before the services they may use.
+    World world_;
+    Scenes scenes_;
+    std::unique_ptr<SceneLoader> loader_;
     bool inFrame_ = false;
     bool shutDown_ = false;
 };

@@ -36,15 +36,19 @@ public:
     [[nodiscard]] int layer() const { return layer_; }
     void setLayer(int layer);
 
-    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-    [[nodiscard]] bool activeInScene() const { return activeInScene_; }
+    [[nodiscard]] bool activeSelf() const { return life_.activeSelf; }
+    [[nodiscard]] bool activeInScene() const { return life_.activeInScene; }
+    // Activation hooks of the subtree run inside the call.
     void SetActive(bool active);
 
     // True for the objects of a loaded template: never in the scene, only copied.
-    [[nodiscard]] bool isTemplate() const { return template_; }
-    [[nodiscard]] bool removed() const { return removed_; }
-    [[nodiscard]] bool removalPending() const { return removalPending_; }
+    [[nodiscard]] bool isTemplate() const { return life_.isTemplate; }
+    [[nodiscard]] bool removed() const { return life_.removed; }
+    [[nodiscard]] bool removalPending() const { return life_.removalPending; }
     [[nodiscard]] bool keptAlive() const;
+    // The state the world drives; see lifecycle.h.
+    [[nodiscard]] const ObjectLifecycle& lifecycle() const { return life_; }
+    [[nodiscard]] ObjectLifecycle& lifecycle(WorldKey) { return life_; }
 
     [[nodiscard]] Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
     // "/Root/Child/Grandchild".
@@ -56,6 +60,8 @@ public:
     [[nodiscard]] SceneObject* child(std::string_view relativePath) const;
 
     [[nodiscard]] const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // The world's to change (attach, removal).
+    [[nodiscard]] std::vector<std::shared_ptr<Component>>& components(WorldKey) { return components_; }
 
     // Adds a component; when the object is active in the scene its Awake and OnEnable run inside
     // the call and its Start in the next frame.
@@ -71,21 +77,21 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed()) return t;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed()) out.push_back(t);
         return out;
     }
     // On this object or its ancestors, nearest first.
     template <class T>
     [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const {
         for (const SceneObject* o = this; o; o = o->parent()) {
-            if (!includeInactive && !o->activeInScene_) continue;
+            if (!includeInactive && !o->activeInScene()) continue;
             if (T* t = o->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -115,36 +121,27 @@ public:
     bool visit(bool includeInactive, const std::function<bool(const SceneObject&)>& visitor) const;
 
 private:
-    friend class Engine;
-    friend class Component;
-
     Engine& engine_;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInScene_ = false;
-    bool template_ = false;
-    bool keepAlive_ = false;
-    bool removalPending_ = false;
-    bool removed_ = false;
-    bool inScene_ = false;  // created into the scene (false while staged by the loader)
+    ObjectLifecycle life_;
     std::vector<std::shared_ptr<Component>> components_;
 };
 
 // Component lookups forwarded to the object.
 template <class T>
 T* Component::GetComponent() const {
-    return object_->GetComponent<T>();
+    return object().GetComponent<T>();
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
-    return object_->GetComponentInParent<T>(includeInactive);
+    return object().GetComponentInParent<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return object_->GetComponentInChildren<T>(includeInactive);
+    return object().GetComponentInChildren<T>(includeInactive);
 }
 
 }  // namespace engine

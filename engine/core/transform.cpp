@@ -83,6 +83,12 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     setRotation(glm::quatLookAtLH(f, up));
 }
 
+void Transform::relink(WorldKey, Transform* parent) {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)];

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/lifecycle.h"
+
 namespace engine {
 
 class SceneObject;
@@ -64,9 +66,11 @@ public:
     static glm::quat fromEuler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& q);
 
+    // Moves this transform under `parent` (or makes it parentless), last among the children; local
+    // values stay. The world's to call: it keeps the roots and the activation right.
+    void relink(WorldKey, Transform* parent);
+
 private:
-    friend class SceneObject;
-    friend class Engine;
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -1,6 +1,7 @@
 #include "engine/gesture/recognition_event.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace engine::gesture {
 

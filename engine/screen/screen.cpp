@@ -1,6 +1,7 @@
 #include "engine/screen/screen.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 

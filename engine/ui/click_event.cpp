@@ -1,6 +1,7 @@
 #include "engine/ui/click_event.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace engine::ui {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 class RigidBody;

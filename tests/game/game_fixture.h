@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/gesture/pattern_preview.h"
 #include "engine/physics/box_collider.h"
@@ -183,10 +185,11 @@ protected:
     // Objects built from JSON outside the scene, as loaded templates are: only copied.
     engine::SceneObject& templateObject(const std::string& json) {
         std::string error;
-        auto built = engine.buildObjects(nlohmann::json::parse(json), "test template", error);
+        auto built = engine.loader().build(nlohmann::json::parse(json), "test template", error);
         EXPECT_TRUE(error.empty()) << error;
-        templates_.insert(templates_.end(), built.begin(), built.end());
-        return *built.front();
+        engine.world().markTemplate(*built.roots.front());
+        templates_.push_back(built);
+        return *built.roots.front();
     }
 
     [[nodiscard]] bool logged(const std::string& text) const { return log->contains(text); }
@@ -197,7 +200,7 @@ protected:
     std::shared_ptr<engine::CaptureSink> log;
 
 private:
-    std::vector<std::shared_ptr<engine::SceneObject>> templates_;
+    std::vector<engine::StagedObjects> templates_;
 };
 
 }  // namespace game_test

@@ -2,6 +2,7 @@
 // steps of a frame, and ray casts.
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/physics/detail/bullet_convert.h"

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animation_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/engine_types.h"
 
 namespace engine {

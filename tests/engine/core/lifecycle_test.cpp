@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/type_registry.h"
 #include "recorder.h"
 
 using engine::Engine;

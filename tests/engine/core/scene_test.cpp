@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_loader.h"
+#include "engine/core/type_registry.h"
 #include "recorder.h"
 #include "tests/support/temp_dir.h"
 

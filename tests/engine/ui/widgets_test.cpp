@@ -1,5 +1,7 @@
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/scene_loader.h"
 #include "ui_fixture.h"
 
 namespace engine::ui::testing {
@@ -139,9 +141,9 @@ TEST_F(SliderTest, AuthoredValueOutsideTheRangeReadsClamped) {
     std::string err;
     const auto doc = nlohmann::json::parse(R"({"objects": [{"name": "S", "components": [
         {"type": "Slider", "minValue": 0, "maxValue": 30, "value": 45}]}]})");
-    auto built = engine.buildObjects(doc, "test", err);
+    auto built = engine.loader().build(doc, "test", err);
     ASSERT_TRUE(err.empty()) << err;
-    engine.adopt(built);
+    engine.world().adopt(built);
     auto* s = engine.Find("S")->GetComponent<Slider>();
     EXPECT_FLOAT_EQ(s->value(), 30);
     EXPECT_FLOAT_EQ(s->normalizedValue(), 1);
