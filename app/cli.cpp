@@ -9,7 +9,9 @@
 #include "app/option_values.h"
 #include "app/runner/runner.h"
 #include "app/runner/verbs.h"
+#include "app/setup.h"
 #include "app/window_entry.h"
+#include "engine/core/type_reference.h"
 #include "game/services/channel_setting.h"
 
 namespace app {
@@ -174,7 +176,7 @@ std::string extrasRefusal(const std::string& command, const std::vector<std::str
 // The whole command line: the commands, their options, and the options a parse filled in.
 class CommandLine {
 public:
-    enum class Outcome { Run, Play, Done, Refused };
+    enum class Outcome { Run, Play, Types, Done, Refused };
 
     CommandLine();
 
@@ -192,6 +194,7 @@ private:
         "spellwalk"};
     CLI::App* runCmd_ = nullptr;
     CLI::App* playCmd_ = nullptr;
+    CLI::App* typesCmd_ = nullptr;
     std::unique_ptr<OptionSet> runOptions_, playOptions_;
     double seconds_ = -1;
     int64_t frames_ = -1;
@@ -268,6 +271,11 @@ CommandLine::CommandLine() {
         "Without a display: the headless demo of Level 1 runs instead, or, with --screenshot, the picture is "
         "rendered offscreen.\n\n" +
         examplesFooter(kPlayExamples));
+
+    typesCmd_ = cli_.add_subcommand("types",
+                                    "List every component type scenes and scripts can name: its fields with their "
+                                    "types and defaults, and its operations");
+    typesCmd_->allow_extras();
 }
 
 CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::string& refusal) {
@@ -300,6 +308,12 @@ CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::stri
         if (frames_ >= 0) run.frames = frames_;
         run.summary = !noSummary_;
         return Outcome::Run;
+    }
+    if (typesCmd_->parsed()) {
+        if (!typesCmd_->remaining().empty())
+            return refusal = "spellwalk types: " + extrasRefusal("spellwalk types", typesCmd_->remaining()),
+                   Outcome::Refused;
+        return Outcome::Types;
     }
     if (!cli_.remaining().empty()) {
         const std::string first = cli_.remaining().front();
@@ -351,6 +365,9 @@ int runCommandLine(int argc, char** argv) {
             return 2;
         case CommandLine::Outcome::Run:
             return app::run(line.run, std::cout, std::cerr).exitCode;
+        case CommandLine::Outcome::Types:
+            std::cout << engine::typeReference(*allTypes());
+            return 0;
         case CommandLine::Outcome::Play:
             break;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The command line: `spellwalk` (the game window), `spellwalk play ...` and `spellwalk run ...`
-// (headless). Every refusal is one line naming the option and what it accepts, with exit code 2.
+// The command line: `spellwalk` (the game window), `spellwalk play ...`, `spellwalk run ...`
+// (headless) and `spellwalk types` (the reference of component types). Every refusal is one line naming the option and
+// what it accepts, with exit code 2.
 
 #include <string>
 #include <vector>

@@ -291,7 +291,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         auto it = map.components.find(s.get());
         d = it != map.components.end() ? Ref<T>(std::dynamic_pointer_cast<T>(it->second)) : s;
     }
-    static std::string label(const TypeRegistry* types) { return "ref " + detail::typeLabel(types, typeid(T)); }
+    static std::string label(const TypeRegistry* types) {
+        if constexpr (std::is_same_v<T, Component>)
+            return "ref component";
+        else
+            return "ref " + detail::typeLabel(types, typeid(T));
+    }
 };
 
 template <class T>

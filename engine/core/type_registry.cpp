@@ -59,6 +59,13 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    out.reserve(types_.size());
+    for (const auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
 std::vector<std::string> TypeRegistry::names() const {
     std::vector<std::string> out;
     for (const auto& t : types_) out.push_back(t->name);

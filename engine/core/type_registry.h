@@ -37,6 +37,7 @@ struct ComponentField {
 struct OperationInfo {
     std::string name;
     std::function<void(Component&, std::string_view)> call;
+    bool takesText = false;  // the operation reads the text it is called with
 };
 
 struct TypeInfo {
@@ -81,9 +82,10 @@ public:
     template <class D, class Arg>
     requires std::is_base_of_v<D, C> && std::is_constructible_v<std::decay_t<Arg>, std::string_view> TypeBuilder& op(
         std::string name, void (D::*method)(Arg)) {
-        OperationInfo o{name, [method](Component& c, std::string_view arg) {
-                            (static_cast<C&>(c).*method)(std::decay_t<Arg>(arg));
-                        }};
+        OperationInfo o{
+            name,
+            [method](Component& c, std::string_view arg) { (static_cast<C&>(c).*method)(std::decay_t<Arg>(arg)); },
+            true};
         replaceOrAdd(info_.operations, std::move(o), [](auto& e) -> const std::string& { return e.name; });
         return *this;
     }
@@ -127,6 +129,8 @@ public:
         return find(std::type_index(typeid(C)));
     }
     [[nodiscard]] std::vector<std::string> names() const;
+    // Every type, in the order of registration.
+    [[nodiscard]] std::vector<const TypeInfo*> all() const;
 
 private:
     TypeInfo& entry(const std::string& name, std::type_index type);

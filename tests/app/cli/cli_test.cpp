@@ -121,7 +121,7 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"bogus", "spellwalk: unknown command 'bogus' (the commands: run, play)"},
+        {"bogus", "spellwalk: unknown command 'bogus' (the commands: run, play, types)"},
         {"--bogus", "spellwalk: unknown option '--bogus' (spellwalk --help lists the options)"},
         {"run --bogus", "spellwalk run: unknown option '--bogus' (spellwalk run --help lists the options)"},
         {"run stray", "spellwalk run: unexpected argument 'stray' (spellwalk run --help lists the options)"},

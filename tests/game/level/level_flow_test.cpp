@@ -13,7 +13,11 @@
 namespace {
 
 struct Level : ::testing::Test {
-    engine::Engine engine{engine::EngineConfig{.types = app::allTypes()}};
+    engine::Engine engine{[] {
+        engine::EngineConfig config;
+        config.types = app::allTypes();
+        return config;
+    }()};
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
     Level() {
         app::installServices(engine, {});
