@@ -10,6 +10,15 @@
 #include "game/combat/enemy_shielded.h"
 #include "game/combat/enemy_shooter.h"
 #include "game/combat/player_health.h"
+#include "game/combat/screen_damage.h"
+#include "game/combat/trigger_health.h"
+#include "game/economy/btn_store.h"
+#include "game/economy/coins.h"
+#include "game/economy/daily_reward_controller.h"
+#include "game/economy/load_wand.h"
+#include "game/economy/not_enough_coin.h"
+#include "game/economy/page_coin.h"
+#include "game/economy/store_controller.h"
 #include "game/level/box_obsticle.h"
 #include "game/level/door_obsticle.h"
 #include "game/level/fire_obsticle.h"
@@ -29,8 +38,15 @@
 #include "game/spells/example_gesture_handler.h"
 #include "game/spells/obj_destoryer.h"
 #include "game/spells/pattern_extension.h"
+#include "game/spells/player_experience.h"
+#include "game/spells/player_spell_activator.h"
 #include "game/spells/shoot_controller.h"
+#include "game/spells/tutorial_manager.h"
 #include "game/spells/vfx_core.h"
+#include "game/ui/hide_panel.h"
+#include "game/ui/panel.h"
+#include "game/ui/player_settings.h"
+#include "game/ui/safe_area_setter.h"
 
 namespace game {
 
@@ -68,6 +84,22 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<EnemyHeadGrow>("EnemyHeadGrow");
     registry.add<playerHealth>("playerHealth");
     registry.add<DailyReward>("DailyReward");
+    registry.add<playerExperience>("playerExperience");
+    registry.add<playerSpellActivator>("playerSpellActivator");
+    registry.add<TutorialManager>("TutorialManager");
+    registry.add<ScreenDamage>("ScreenDamage");
+    registry.add<TriggerHealth>("TriggerHealth");
+    registry.add<Coins>("Coins");
+    registry.add<NotEnoughCoin>("NotEnoughCoin");
+    registry.add<PageCoin>("PageCoin");
+    registry.add<DailyRewardController>("DailyRewardController");
+    registry.add<StoreController>("StoreController");
+    registry.add<btnStore>("btnStore");
+    registry.add<LoadWand>("LoadWand");
+    registry.add<Panel>("Panel");
+    registry.add<HidePanel>("HidePanel");
+    registry.add<PlayerSettings>("PlayerSettings");
+    registry.add<SafeAreaSetter>("SafeAreaSetter");
 }
 
 }  // namespace game
@@ -78,6 +110,9 @@ void resetProcessState() {
     GameManager::ResetStatics();
     ExampleGestureHandler::ResetStatics();
     PatternExtension::ResetStatics();
+    Coins::ResetStatics();
+    StoreController::ResetStatics();
+    DailyRewardController::ResetStatics();
     VelaSDK::SDKManager::ResetForTests();
     VelaSDK::NativeCallbackReceiver::ResetForTests();
 }

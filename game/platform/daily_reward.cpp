@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/economy/coins.h"
 
 void DailyReward::describe(engine::TypeBuilder<DailyReward>& t) {
     t.field("rewards", &DailyReward::rewards)
@@ -51,7 +52,7 @@ int DailyReward::TodaysReward() const {
     auto& prefs = engine().prefs();
     // A streak goes on when yesterday was claimed, and starts over otherwise.
     int streak = prefs.GetInt(kClaimedDay, 0) == day_ - 1 ? prefs.GetInt(kStreak, 0) : 0;
-    if (!CanClaim()) streak = prefs.GetInt(kStreak, 1) - 1;
+    if (!CanClaim()) streak = saturatingAdd(prefs.GetInt(kStreak, 1), -1);
     const size_t i = static_cast<size_t>(std::max(0, streak)) % rewards.size();
     return rewards[i];
 }
@@ -75,10 +76,11 @@ void DailyReward::Claim() {
     if (!CanClaim()) return;
     auto& prefs = engine().prefs();
     const int reward = TodaysReward();
-    const int streak = prefs.GetInt(kClaimedDay, 0) == day_ - 1 ? prefs.GetInt(kStreak, 0) + 1 : 1;
-    prefs.SetInt("Coins", prefs.GetInt("Coins", 0) + reward);
+    const int streak = prefs.GetInt(kClaimedDay, 0) == day_ - 1 ? saturatingAdd(prefs.GetInt(kStreak, 0), 1) : 1;
     prefs.SetInt(kClaimedDay, day_);
     prefs.SetInt(kStreak, streak);
+    // Into the wallet: the balance saturates, and every coin display follows.
+    Coins::AddCoin(engine(), reward);
     prefs.Save();
     LogInfo("DailyReward: claimed " + std::to_string(reward) + " coins");
     refresh();
