@@ -3,8 +3,10 @@
 // the registration of every component type, and the engine services a session gets.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "engine/app_platform/application.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -16,6 +18,7 @@ struct SessionOptions {
     bool headless = true;
     bool offline = false;  // internet unreachable
     std::string channel;   // services channel override ("noad", "storetest", "android")
+    std::string platform;  // the platform to behave as ("desktop", "android", "ios"); empty: this build's
     int safeAreaTop = 0;   // simulated notch, pixels
 };
 
@@ -26,6 +29,9 @@ struct SessionOptions {
 
 // The engine configuration of a session: assets found when not given.
 [[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
+
+// "desktop", "android" or "ios"; nullopt for anything else.
+[[nodiscard]] std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text);
 
 // Registers engine and game component types once per process.
 void registerAllTypes();
