@@ -146,6 +146,10 @@ void addSessionOptions(OptionSet& options, SessionOptions& s, ConsoleLevel& cons
     options.value(
         "--channel", "NAME", "Services channel", "noad, storetest or android",
         [&s](const std::string& t) { return s.channel = t, VelaSDK::parseChannel(t).has_value(); }, "noad");
+    options.value(
+        "--platform", "NAME", "Behave as the game on this platform (device keys, native reports)",
+        "desktop, android or ios", [&s](const std::string& t) { return s.platform = t, parsePlatform(t).has_value(); },
+        "this build's");
     options.value("--safe-area-top", "PX", "Simulate a notch: pixels cut from the top of the screen",
                   "a whole number of pixels from 0 to 4096", whole(s.safeAreaTop, 0, 4096));
     options.value("--log-level", "LEVEL",

@@ -8,6 +8,7 @@
 #include "engine/screen/screen.h"
 #include "game/game_types.h"
 #include "game/services/channel_setting.h"
+#include "game/services/ios_quilo_callback.h"
 
 namespace app {
 
@@ -51,6 +52,13 @@ std::shared_ptr<engine::TypeRegistry> allTypes() {
     return registry;
 }
 
+std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text) {
+    for (auto platform :
+         {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android, engine::RuntimePlatform::IOS})
+        if (text == engine::toString(platform)) return platform;
+    return std::nullopt;
+}
+
 void installServices(engine::Engine& engine, const SessionOptions& options) {
     engine::installEngineServices(engine);
     if (options.safeAreaTop > 0) {
@@ -67,6 +75,11 @@ void installServices(engine::Engine& engine, const SessionOptions& options) {
         } else {
             engine.log().error("Services: unknown channel '" + options.channel + "'; using the no-ad channel");
         }
+    }
+    if (const auto platform = parsePlatform(options.platform)) {
+        engine::Application::of(engine).setPlatform(*platform);
+        // On iOS the native side reports to the object "OSEvent" (here the runner's `call` does).
+        if (*platform == engine::RuntimePlatform::IOS) (void)VelaSDK::IosQuiloCallBack::InitCallback(engine);
     }
 }
 

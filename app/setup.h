@@ -3,8 +3,10 @@
 // the registration of every component type, and the engine services a session gets.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "engine/app_platform/application.h"
 #include "engine/core/engine.h"
 
 namespace app {
@@ -16,6 +18,7 @@ struct SessionOptions {
     bool headless = true;
     bool offline = false;  // internet unreachable
     std::string channel;   // services channel override ("noad", "storetest", "android")
+    std::string platform;  // the platform to behave as ("desktop", "android", "ios"); empty: this build's
     int safeAreaTop = 0;   // simulated notch, pixels
     // The component types of the session; empty: every engine and game type (allTypes()).
     std::shared_ptr<engine::TypeRegistry> types;
@@ -30,6 +33,9 @@ struct SessionOptions {
 [[nodiscard]] std::shared_ptr<engine::TypeRegistry> allTypes();
 // The engine configuration of a session: assets found and every type registered when not given.
 [[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
+
+// "desktop", "android" or "ios"; nullopt for anything else.
+[[nodiscard]] std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text);
 
 // Adds the engine services a session runs with.
 void installServices(engine::Engine& engine, const SessionOptions& options);

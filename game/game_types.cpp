@@ -32,7 +32,15 @@
 #include "game/level/trap.h"
 #include "game/level/trap_obsticle.h"
 #include "game/platform/daily_reward.h"
+#include "game/services/btn_page.h"
+#include "game/services/first_in.h"
+#include "game/services/global_object.h"
+#include "game/services/helper.h"
+#include "game/services/ios_panel.h"
+#include "game/services/ios_quilo_callback.h"
+#include "game/services/ios_sdk_manager.h"
 #include "game/services/native_callback_receiver.h"
+#include "game/services/pel_sdk_initialization.h"
 #include "game/services/sdk_manager.h"
 #include "game/spells/detect_enemy.h"
 #include "game/spells/example_gesture_handler.h"
@@ -53,6 +61,13 @@ namespace game {
 // One line a type: each describes its own fields and operations (its static `describe`).
 void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<VelaSDK::SDKManager>("SDKManager");
+    registry.add<VelaSDK::FirstIn>("FirstIn");
+    registry.add<VelaSDK::Helper>("Helper");
+    registry.add<PELSDKInitialization>("PELSDKInitialization");
+    registry.add<VelaSDK::BtnPage>("BtnPage");
+    registry.add<VelaSDK::IOSSDKManager>("IOSSDKManager");
+    registry.add<VelaSDK::IosQuiloCallBack>("IosQuiloCallBack");
+    registry.add<VelaSDK::IOSPanel>("IOSPanel");
     registry.add<GameManager>("GameManager");
     registry.add<platformManager>("platformManager");
     registry.add<LevelManager>("LevelManager");
@@ -115,6 +130,11 @@ void resetProcessState() {
     DailyRewardController::ResetStatics();
     VelaSDK::SDKManager::ResetForTests();
     VelaSDK::NativeCallbackReceiver::ResetForTests();
+    VelaSDK::FirstIn::ResetForTests();
+    VelaSDK::Helper::ResetForTests();
+    VelaSDK::IOSSDKManager::ResetForTests();
+    VelaSDK::IosQuiloCallBack::ResetForTests();
+    VelaSDK::GlobalObjectRegistry::Clear();
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/input/script_input_player.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/ui/button.h"
+#include "game/services/native_callback_receiver.h"
 
 namespace app {
 
@@ -169,6 +170,13 @@ bool runCall(VerbContext& c, const Args& a, std::string& error) {
     return error = "no component of '" + a[0] + "' has an operation '" + a[1] + "'", false;
 }
 
+// The report goes to the receiver as the native side would send it; a malformed one is dropped
+// there with its error line, which is the behaviour under test, not a failed command.
+bool runNative(VerbContext& c, const Args& a, std::string&) {
+    (void)VelaSDK::NativeCallbackReceiver::Init().OnMessage(c.engine, a[0]);
+    return true;
+}
+
 bool runQuit(VerbContext& c, const Args&, std::string&) {
     c.quit = true;
     return true;
@@ -187,6 +195,8 @@ const std::array kVerbs{
              nonEmptyTarget, runSet},
     VerbSpec{"print", "print TARGET", "print the value of TARGET into the trace", 1, 1, nonEmptyTarget, runPrint},
     VerbSpec{"pref", "pref KEY VALUE", "store a 32-bit integer in the settings store", 2, 2, checkPref, runPref},
+    VerbSpec{"native", "native JSON", "deliver a report of the native advertising side (a JSON text)", 1, 1, nullptr,
+             runNative},
     VerbSpec{"call", "call TARGET OPERATION [TEXT]", "call a named operation, with one text if given", 2, 3, checkCall,
              runCall},
     VerbSpec{"quit", "quit", "end the run before the next frame", 0, 0, nullptr, runQuit},

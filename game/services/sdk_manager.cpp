@@ -23,7 +23,19 @@ void SDKManager::describe(engine::TypeBuilder<SDKManager>& t) {
         .op("HidenBigNative", &SDKManager::HidenBigNative)
         .op("ShowBigNativeInters", &SDKManager::ShowBigNativeInters)
         .op("ShowSplash", static_cast<Plain>(&SDKManager::ShowSplash))
-        .op("HidenFloatIcon", &SDKManager::HidenFloatIcon);
+        .op("HidenFloatIcon", &SDKManager::HidenFloatIcon)
+        .op("UmCustomeEvent", &SDKManager::UmCustomeEvent)
+        .op("CentermutualPush", &SDKManager::CentermutualPush)
+        .op("SelectmutualPush", &SDKManager::SelectmutualPush)
+        .op("HiddenMutualPush", &SDKManager::HiddenMutualPush)
+        .op("OpenMoreGame", &SDKManager::OpenMoreGame)
+        .op("Login", &SDKManager::Login)
+        .op("LogOut", &SDKManager::LogOut)
+        .op("SwitchAccount", &SDKManager::SwitchAccount)
+        .op("Exit", &SDKManager::Exit)
+        .op("Rate", &SDKManager::Rate)
+        .op("GameCenter", &SDKManager::GameCenter)
+        .op("ShowAchievementUI", &SDKManager::ShowAchievementUI);
 }
 
 namespace {

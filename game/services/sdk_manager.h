@@ -13,7 +13,9 @@
 // Requests with status actions take them as an AdStatusActions record in the customary order,
 // e.g. ShowInters(close, {.onLoadFailed = close, .onAdShowFailed = close, .OnAdClosed = close}).
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -69,6 +71,43 @@ public:
     void ShowFloatIcon(float x, float y, AdStatusActions actions = {});
     void HidenFloatIcon();
 
+    // --- Analytics, game data, archive, blocked words, channel value ------------------------------
+    void UmCustomeEvent(const std::string& eventName);
+    void UmCustomeEvents(const std::string& eventName, const std::string& str);
+    // The reply text, unchanged.
+    void QueryGameData(const std::string& url, StringCallback callback);
+    // The three archive requests share one slot: every archive reply goes to the callback of the
+    // latest of them, as the text of the reply's "gameArchive" member.
+    void SetGameArchive(const std::string& id, const std::string& data, StringCallback callback = {});
+    void GetGameArchive(const std::string& id, StringCallback callback);
+    void ClearGameArchive(const std::string& id, StringCallback callback);
+    // An empty text asks about "default".
+    void GetBlockedWords(const std::string& str, BlockedWordsCallback callback);
+    [[nodiscard]] int32_t RequestChannelValue();
+
+    // --- Cross-promotion, more games, account, leaving -------------------------------------------
+    void CentermutualPush();
+    void SelectmutualPush();
+    void HiddenMutualPush();
+    void OpenMoreGame();
+    // Asks for a login unless one already succeeded in this process.
+    void Login();
+    // Asks for a logout only while logged in; the logged-in flag is left as it is.
+    void LogOut();
+    void SwitchAccount();
+    void Exit();
+
+    // --- iOS only: straight to the iOS native manager ---------------------------------------------
+    void CloudUpload(const std::string& key, const std::string& value);
+    [[nodiscard]] std::string Cloudload(const std::string& key);
+    void Rate(const std::string& appId);
+    void UmCustomEventIOS(const std::string& eventName, const std::string& json);
+    void GameCenter();
+    void ShowAchievementUI();
+    void SetAchievementProgress(const std::string& achievementId, float progress);
+
+    // On Android the device's back key (Escape) and then its Home key each leave through Exit().
+    void Update() override;
     void OnDestroy() override;
 
 private:

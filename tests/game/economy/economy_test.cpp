@@ -112,7 +112,7 @@ TEST_F(Economy, CoinsAddedByNameRefuseAnythingButAWholeNumber) {
     load(kDisplays);
     engine.Find("/Hud", true)->SetActive(true);
     auto* display = engine.FindFirst<Coins>(true);
-    const auto* add = engine::TypeRegistry::global().of<Coins>()->operation("AddCoin");
+    const auto* add = engine.types().of<Coins>()->operation("AddCoin");
     add->call(*display, "12");
     for (const char* bad : {"", "1.5", "ten", "99999999999"}) add->call(*display, bad);
     EXPECT_EQ(coins(), 12);
