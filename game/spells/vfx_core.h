@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 
 namespace vfx_core_detail {
 // The record of one spell's effects (vfx_core::spell).
