@@ -11,11 +11,19 @@
 //                { "template": "Enemy", "name": "Enemy 2", "position": [3, 0, 0],
 //                  "set": { "": {"Enemy": {"health": 50}}, "Hands/Wand": {"Wand": {"power": 2}} } } ]}
 //   A template file holds one object: {"object": { ... }}.
+//
+// A child entry may name where below its parent it goes ("parent": "Obstacles": a child of the
+// template instance's own "Obstacles"). A template refers to objects outside itself as
+// "scene:/Path": such fields are read where a scene file instances the template (a template
+// instanced inside another template hands them on), or against the active scene when the template
+// is instantiated at run time. In a scene file "scene:/Path" is the same as "/Path".
 
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -28,11 +36,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::set<std::string, std::less<>>& objectKeys() {
-    static const std::set<std::string, std::less<>> keys{"name",     "tag",      "layer", "active",
-                                                         "position", "rotation", "scale", "components",
-                                                         "children", "template", "set",   "comment"};
+    static const std::set<std::string, std::less<>> keys{"name",     "tag",     "layer",      "active",   "position",
+                                                         "rotation", "scale",   "components", "children", "template",
+                                                         "set",      "comment", "parent"};
     return keys;
 }
+
+constexpr std::string_view kScenePrefix = "scene:";
+
+// True when a field value holds a reference to the scene ("scene:/Path"), at any depth.
+bool namesScene(const nlohmann::json& j) {
+    if (j.is_string()) return j.get_ref<const std::string&>().starts_with(kScenePrefix);
+    if (j.is_array() || j.is_object())
+        for (const auto& e : j)
+            if (namesScene(e)) return true;
+    return false;
+}
+
+using LocalResolve = std::function<std::shared_ptr<SceneObject>(std::string_view, std::string&)>;
 
 // Levels of the hierarchy below and including `o`.
 int heightOf(const SceneObject& o) {
@@ -43,6 +64,32 @@ int heightOf(const SceneObject& o) {
 
 }  // namespace
 
+// The scene fields of one template: each is read again wherever the template is instanced, with
+// the template's own references ("/Root/Child", "@Name") resolved through `local`.
+struct SceneLoader::SceneBindings {
+    struct Binding {
+        std::shared_ptr<Component> component;
+        nlohmann::json values;  // {"field": value, ...}
+        LocalResolve local;
+    };
+    std::deque<Binding> list;  // a deque: pending reads point at its values
+
+    // The same bindings on the copy that `map` made of the template.
+    void carry(const SceneBindings& from, const std::shared_ptr<const CloneMap>& map) {
+        for (const auto& b : from.list) {
+            auto c = map->components.find(b.component.get());
+            if (c == map->components.end()) continue;
+            LocalResolve inner = b.local;
+            list.push_back({c->second, b.values, [inner, map](std::string_view path, std::string& err) {
+                                auto o = inner(path, err);
+                                if (!o) return o;
+                                auto it = map->objects.find(o.get());
+                                return it != map->objects.end() ? it->second : o;  // "@Name" stays
+                            }});
+        }
+    }
+};
+
 struct SceneLoader::BuildContext {
     std::string source;
     // The file's objects: only these are discarded when the file is refused.
@@ -51,9 +98,12 @@ struct SceneLoader::BuildContext {
     struct PendingFields {
         std::shared_ptr<Component> component;
         const nlohmann::json* values;
-        std::string objectPath;
+        std::string objectPath;  // empty: the component's own path once the file is built
+        LocalResolve local;      // set for the scene fields of a template instance
     };
     std::vector<PendingFields> fields;
+    SceneBindings* deferred = nullptr;  // a template file: its scene fields wait here
+    SceneBindings carried;              // scene fields of the template instances in this file
     std::string error;
     bool fail(const std::string& objectPath, const std::string& what) {
         if (error.empty()) error = source + ": " + (objectPath.empty() ? "/" : objectPath) + ": " + what;
@@ -65,8 +115,9 @@ SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
 SceneLoader::~SceneLoader() = default;
 
-SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath,
+SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& entryParentPath,
                                       int depth, BuildContext& ctx) {
+    std::string parentPath = entryParentPath;
     const auto tooDeep = [&] {
         return ctx.fail(parentPath,
                         "children: objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
@@ -77,6 +128,15 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* pare
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string()) return ctx.fail(parentPath, "name: expected a string"), nullptr;
         name = it->get<std::string>();
+    }
+    if (auto it = j.find("parent"); it != j.end()) {
+        if (!parent)
+            return ctx.fail(parentPath, "parent: only a child entry can name a place below its parent"), nullptr;
+        if (!it->is_string()) return ctx.fail(parentPath, "parent: expected a child path"), nullptr;
+        SceneObject* below = parent->child(it->get<std::string>());
+        if (!below) return ctx.fail(parentPath + "/" + it->get<std::string>(), "parent: no such child"), nullptr;
+        parent = below;
+        parentPath += "/" + it->get<std::string>();
     }
     const std::string path = parentPath + "/" + (name.empty() ? std::string("?") : name);
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -91,7 +151,16 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* pare
         auto tpl = templateShared(it->get<std::string>(), err);
         if (!tpl) return ctx.fail(path, "template: " + err), nullptr;
         if (depth - 1 + heightOf(*tpl) > kMaxSceneDepth) return tooDeep(), nullptr;
-        o = &world.stageCopy(*tpl, ctx.staged);
+        auto map = std::make_shared<CloneMap>();
+        o = &world.stageCopy(*tpl, ctx.staged, *map);
+        if (auto b = sceneBindings_.find(tpl.get()); b != sceneBindings_.end()) {
+            const size_t first = ctx.carried.list.size();
+            ctx.carried.carry(*b->second, map);
+            for (size_t i = first; i < ctx.carried.list.size(); ++i) {
+                const auto& c = ctx.carried.list[i];
+                ctx.fields.push_back({c.component, &c.values, {}, c.local});
+            }
+        }
         if (name.empty()) name = tpl->name();
         o->setName(name);
     } else {
@@ -148,7 +217,7 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* pare
                 c->setEnabled(e->get<bool>());
             }
             world.attach(*o, c, type);
-            ctx.fields.push_back({c, &cj, objPath});
+            ctx.fields.push_back({c, &cj, objPath, {}});
         }
     }
     if (auto it = j.find("set"); it != j.end()) {
@@ -165,7 +234,7 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* pare
                 for (auto& existing : target->components())
                     if (type && existing->typeInfo() && existing->typeInfo()->is(*type)) c = existing;
                 if (!c) return ctx.fail(targetPath, "set: no component '" + tj.key() + "' to override"), nullptr;
-                ctx.fields.push_back({c, &tj.value(), targetPath});
+                ctx.fields.push_back({c, &tj.value(), targetPath, {}});
             }
         }
     }
@@ -178,8 +247,14 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& j, SceneObject* pare
 }
 
 StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view source, std::string& error) {
+    return build(doc, source, error, nullptr);
+}
+
+StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view source, std::string& error,
+                                 SceneBindings* deferred) {
     BuildContext ctx;
     ctx.source = std::string(source);
+    ctx.deferred = deferred;
     error.clear();
     const nlohmann::json* list = nullptr;
     nlohmann::json single;
@@ -198,17 +273,18 @@ StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view sou
         ctx.staged.roots.push_back(o->shared_from_this());
     }
     if (ctx.error.empty()) {
-        // References resolve within the file: "/Root/Child", or a template by "@Name".
-        FieldContext fc;
-        fc.resolve = [&](std::string_view path, std::string& err) -> std::shared_ptr<SceneObject> {
+        // References resolve within the file: "/Root/Child", or a template by "@Name". The resolver
+        // holds the roots itself, since a template's scene fields keep it.
+        const LocalResolve inFile = [this, roots = ctx.staged.roots](std::string_view path,
+                                                                     std::string& err) -> std::shared_ptr<SceneObject> {
             if (!path.empty() && path.front() == '@') return templateShared(path.substr(1), err);
             if (path.empty() || path.front() != '/') {
-                err = "reference '" + std::string(path) + "' must start with '/' or '@'";
+                err = "reference '" + std::string(path) + "' must start with '/', '@' or 'scene:/'";
                 return nullptr;
             }
             std::string_view rest = path.substr(1);
             const size_t slash = rest.find('/');
-            for (auto& r : ctx.staged.roots) {
+            for (auto& r : roots) {
                 if (r->name() != rest.substr(0, slash)) continue;
                 SceneObject* o = slash == std::string_view::npos ? r.get() : r->child(rest.substr(slash + 1));
                 if (o) return o->shared_from_this();
@@ -216,20 +292,32 @@ StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view sou
             err = "dangling reference '" + std::string(path) + "'";
             return nullptr;
         };
-        fc.pathOf = [](const SceneObject& o) { return o.path(); };
-        fc.types = &engine_.types();
         for (auto& p : ctx.fields) {
             const TypeInfo* type = p.component->typeInfo();
+            const std::string objectPath = p.objectPath.empty() ? p.component->object().path() : p.objectPath;
+            FieldContext fc;
+            fc.pathOf = [](const SceneObject& o) { return o.path(); };
+            fc.types = &engine_.types();
+            // In a scene file "scene:/Path" is a path of this very file.
+            fc.resolve = [&](std::string_view path, std::string& err) {
+                if (path.starts_with(kScenePrefix)) return inFile(path.substr(kScenePrefix.size()), err);
+                return p.local ? p.local(path, err) : inFile(path, err);
+            };
             for (auto it = p.values->begin(); it != p.values->end(); ++it) {
                 if (it.key() == "type" || it.key() == "enabled") continue;
                 const ComponentField* f = type->field(it.key());
                 if (!f) {
-                    ctx.fail(p.objectPath, type->name + "." + it.key() + ": unknown field");
+                    ctx.fail(objectPath, type->name + "." + it.key() + ": unknown field");
                     break;
+                }
+                if (ctx.deferred && namesScene(it.value())) {
+                    ctx.deferred->list.push_back(
+                        {p.component, nlohmann::json{{it.key(), it.value()}}, p.local ? p.local : inFile});
+                    continue;
                 }
                 std::string err;
                 if (!f->info.read(f->cast(*p.component), it.value(), fc, err)) {
-                    ctx.fail(p.objectPath, type->name + "." + it.key() + ": " + err);
+                    ctx.fail(objectPath, type->name + "." + it.key() + ": " + err);
                     break;
                 }
             }
@@ -237,6 +325,7 @@ StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view sou
         }
     }
     if (!ctx.error.empty()) {
+        if (deferred) deferred->list.clear();
         // Nothing of the file was in the scene: dropping its staged objects is all it takes.
         error = ctx.error;
         return {};
@@ -266,7 +355,8 @@ std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, 
     }
     loading_.insert(std::string(name));
     std::string err;
-    StagedObjects built = build(doc, file.string(), err);
+    auto bindings = std::make_shared<SceneBindings>();
+    StagedObjects built = build(doc, file.string(), err, bindings.get());
     loading_.erase(loading_.find(name));
     if (!err.empty() || built.roots.size() != 1) {
         error = err.empty() ? file.string() + ": a template holds exactly one object" : err;
@@ -274,8 +364,35 @@ std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, 
     }
     engine_.world().markTemplate(*built.roots.front());
     auto root = built.roots.front();
+    if (!bindings->list.empty()) sceneBindings_[root.get()] = bindings;
     templates_[std::string(name)] = std::move(built);
     return root;
+}
+
+void SceneLoader::bindToScene(const SceneObject& original, const CloneMap& map) {
+    auto it = sceneBindings_.find(&original);
+    if (it == sceneBindings_.end()) return;
+    SceneBindings copy;
+    copy.carry(*it->second, std::make_shared<const CloneMap>(map));
+    for (const auto& b : copy.list) {
+        FieldContext fc;
+        fc.pathOf = [](const SceneObject& o) { return o.path(); };
+        fc.types = &engine_.types();
+        fc.resolve = [&](std::string_view path, std::string& err) -> std::shared_ptr<SceneObject> {
+            if (!path.starts_with(kScenePrefix)) return b.local(path, err);
+            SceneObject* o = engine_.Find(path.substr(kScenePrefix.size()), true);
+            if (!o) err = "no object '" + std::string(path.substr(kScenePrefix.size())) + "' in the scene";
+            return o ? o->shared_from_this() : nullptr;
+        };
+        const TypeInfo* type = b.component->typeInfo();
+        for (auto f = b.values.begin(); f != b.values.end(); ++f) {
+            const ComponentField* field = type->field(f.key());
+            std::string err;
+            if (field && !field->info.read(field->cast(*b.component), f.value(), fc, err))
+                engine_.log().error("Instantiate: " + b.component->object().path() + ": " + type->name + "." +
+                                    f.key() + ": " + err);
+        }
+    }
 }
 
 SceneObject* SceneLoader::Template(std::string_view name) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Engine;
+struct CloneMap;
 
 // The deepest nesting of objects a scene or template file may build (a root is level 1); deeper
 // files are refused rather than recursing without bound.
@@ -37,13 +38,23 @@ public:
     // The same, the reason logged.
     [[nodiscard]] SceneObject* Template(std::string_view name);
 
+    // Reads the fields of `original` (a template) that name the scene ("scene:/Path") on its copy
+    // made at run time, against the scene then active; an object missing there is a logged error.
+    void bindToScene(const SceneObject& original, const CloneMap& map);
+
 private:
     struct BuildContext;
+    struct SceneBindings;
     SceneObject* buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& parentPath, int depth,
                              BuildContext& ctx);
+    // `deferred` is set while a template file is built: its fields that name the scene wait there,
+    // to be read wherever the template is instanced.
+    [[nodiscard]] StagedObjects build(const nlohmann::json& doc, std::string_view source, std::string& error,
+                                      SceneBindings* deferred);
 
     Engine& engine_;
     std::unordered_map<std::string, StagedObjects> templates_;
+    std::unordered_map<const SceneObject*, std::shared_ptr<SceneBindings>> sceneBindings_;  // by template root
     std::set<std::string, std::less<>> loading_;  // templates being built: one that includes itself is a cycle
 };
 

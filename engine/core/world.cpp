@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -266,6 +267,8 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
     std::vector<std::shared_ptr<SceneObject>> made;  // holds the copies until the world owns them
     auto root = copyTree(original, map, &made);
     copyFields(map);
+    // A template's fields that name the scene ("scene:/Path") are read against the scene now.
+    engine_.loader().bindToScene(original, map);
     SceneObject& ref = *root;
     if (parent)
         ref.transform().relink(key_, &parent->transform());
@@ -286,6 +289,10 @@ SceneObject& World::stage(std::string name, StagedObjects& staged) {
 
 SceneObject& World::stageCopy(const SceneObject& original, StagedObjects& staged) {
     CloneMap map;
+    return stageCopy(original, staged, map);
+}
+
+SceneObject& World::stageCopy(const SceneObject& original, StagedObjects& staged, CloneMap& map) {
     auto root = copyTree(original, map, &staged.all);
     copyFields(map);
     return *root;

@@ -61,6 +61,8 @@ public:
     // A staged copy of `original` with its components and values (references inside it point to
     // the copies); every object made is added to `staged.all`.
     SceneObject& stageCopy(const SceneObject& original, StagedObjects& staged);
+    // The same, telling which copy is of which original in `map`.
+    SceneObject& stageCopy(const SceneObject& original, StagedObjects& staged, CloneMap& map);
     // Marks a staged hierarchy as a template: never in the scene, only copied.
     void markTemplate(SceneObject& root);
     // Adds the staged roots to the scene, in order, and runs their activation hooks; the world
