@@ -9,6 +9,7 @@
 #include "engine/render/detail/render_target.h"
 #include "engine/render/detail/sky_pass.h"
 #include "engine/render/detail/ui_pass.h"
+#include "engine/render/particle_pass.h"
 #include "engine/render/window.h"
 #include "engine/screen/screen.h"
 #include "engine/ui/ui_system.h"
@@ -22,6 +23,7 @@ struct Renderer::Gl {
     detail::SkyPass sky;
     detail::MeshPass meshes;
     detail::UiPass ui;
+    std::unique_ptr<ParticlePass> particles;  // made once the context is known to work
     detail::RenderTarget target;
     std::string error;
 
@@ -35,6 +37,8 @@ Renderer::Renderer(Engine& engine, Window& window, RenderDef def)
         gl_.reset();
         return;
     }
+    gl_->particles = std::make_unique<ParticlePass>();
+    if (!gl_->particles->ready()) engine.log().error("Render: particles are not drawn: " + gl_->particles->error());
     engine.log().info("Render: " + window.glVersion());
 }
 
@@ -61,6 +65,7 @@ void Renderer::render(const glm::mat4& viewProjection) {
     g.target.bind(w, h);
     g.sky.draw(def_.skyTop, def_.skyBottom);
     g.meshes.draw(engine(), viewProjection, def_);
+    if (g.particles->ready()) g.particles->draw(engine(), viewProjection);
     if (auto* ui = engine().service<ui::UiSystem>()) g.ui.draw(*ui, w, h);
     g.target.blitToWindow();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer of a window build: a sky gradient, every active MeshRenderer lit by one directional
-// light, then the interface (images with their fill, texts with inline coin sprites) on top. Each
-// of the three is a pass of its own (detail/*_pass.h); text layout is engine/render/text_layout.h.
+// light, the particles of the particle systems, then the interface (images with their fill, texts
+// with inline coin sprites) on top. Each is a pass of its own (detail/*_pass.h, particle_pass.h);
+// text layout is engine/render/text_layout.h.
 //
 // Each frame draws into an off-screen target the size of the window, then copies it to the
 // window; screenshots read that target. The camera is given as a view-projection matrix (the
