@@ -25,6 +25,9 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Awake() {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a: the same on every platform
+    for (const char ch : object().path()) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    random_.seed(engine().config().seed ^ h);
     if (playOnAwake) Play();
 }
 
@@ -41,7 +44,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::spawn() {
-    Random& random = engine().random();
+    Random& random = random_;
     const glm::vec3 base = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
     const glm::vec3 jitter{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
     glm::vec3 local = base + std::clamp(spread, 0.0f, 1.0f) * jitter * 2.0f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 
 namespace engine::fx {
 
@@ -47,6 +48,9 @@ public:
 private:
     void spawn();
 
+    // Its own stream, seeded from the session's seed and the object's path: effects never shift
+    // the numbers game code draws from the engine's generator.
+    Random random_;
     bool playing_ = false;
     float pending_ = 0.0f;  // fractional particles carried to the next frame
     std::vector<Particle> particles_;

@@ -56,5 +56,17 @@ TEST(ParticleSystem, ParticlesMoveAlongTheirVelocityUnderGravity) {
     EXPECT_NEAR(p.position.y, 0.3f, 1e-4f);
 }
 
+TEST(ParticleSystem, DrawsFromItsOwnStreamNotTheGames) {
+    auto gameNumbers = [](bool withFlames) {
+        Engine engine;
+        if (withFlames) engine.CreateObject("Flames").AddComponent<ParticleSystem>().rate = 50.0f;
+        for (int i = 0; i < 10; ++i) engine.step(0.1f);
+        std::vector<int> drawn;
+        for (int i = 0; i < 5; ++i) drawn.push_back(engine.random().Range(0, 1000));
+        return drawn;
+    };
+    EXPECT_EQ(gameNumbers(true), gameNumbers(false));
+}
+
 }  // namespace
 }  // namespace engine::fx
