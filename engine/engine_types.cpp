@@ -38,6 +38,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toast_view.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/world_anchor.h"
 
 namespace engine {
 
@@ -68,6 +69,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     registry.add<ui::Button>("Button");
     registry.add<ui::ToastView>("ToastView");
     registry.add<ui::Slider>("Slider");
+    registry.add<ui::WorldAnchor>("WorldAnchor");
     registry.add<gesture::DrawingSurface>("DrawingSurface");
     registry.add<gesture::PatternPreview>("PatternPreview");
     registry.add<render::MeshRenderer>("MeshRenderer");
