@@ -1,6 +1,7 @@
 #pragma once
 // A sound asset, named by its file under assets/audio/ without the extension: "<name>.wav", or
-// "<name>.json" describing a generated tone ({"tone": 440, "seconds": 0.3, "volume": 0.5}). A clip
+// "<name>.json" describing a generated tone ({"tone": 440, "seconds": 0.3, "volume": 0.5}) or a
+// sound made of layers of waves (engine/audio/sound_synth.h). A clip
 // value is only the name; the AudioService loads it on first play. Scene files write it as a
 // string (or null for none).
 

@@ -7,15 +7,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/detail/clocked_mix.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
 
@@ -53,9 +58,16 @@ private:
     int saved_;
 };
 
-bool openDevice() {
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+
+// `beforeOpen` runs once the sound system has chosen its driver and before the device opens: a
+// file-writing device starts writing the moment it does.
+bool openDevice(const std::function<void()>& beforeOpen) {
     QuietStderr quiet;
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    beforeOpen();
+    return Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, 1024) == 0;
 }
 
 struct ClipData {
@@ -91,35 +103,17 @@ double wavSeconds(const std::vector<uint8_t>& f) {
     return -1.0;
 }
 
-void putLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
-// A mono 16-bit sine tone as a WAV file, with 5 ms fades so it starts and ends without a click.
+// A sine tone with 5 ms fades, so it starts and ends without a click.
 std::vector<uint8_t> toneWav(float hertz, float seconds, float amplitude) {
-    constexpr int kRate = 22050;
-    const auto frames = static_cast<uint32_t>(std::max(0.0f, seconds) * kRate);
-    std::vector<uint8_t> out;
-    out.reserve(44 + frames * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    putLE(out, 36 + frames * 2, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLE(out, 16, 4);
-    putLE(out, 1, 2);  // PCM
-    putLE(out, 1, 2);  // mono
-    putLE(out, kRate, 4);
-    putLE(out, kRate * 2, 4);
-    putLE(out, 2, 2);
-    putLE(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    putLE(out, frames * 2, 4);
-    const float fade = 0.005f * kRate;
+    const auto frames = static_cast<uint32_t>(std::max(0.0f, seconds) * kSynthRate);
+    std::vector<int16_t> samples(frames);
+    const float fade = 0.005f * kSynthRate;
     for (uint32_t i = 0; i < frames; ++i) {
         const float env = std::min({1.0f, static_cast<float>(i) / fade, static_cast<float>(frames - i) / fade});
-        const float s = std::sin(6.2831853f * hertz * static_cast<float>(i) / kRate) * amplitude * env;
-        putLE(out, static_cast<uint32_t>(static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f)) & 0xFFFF, 2);
+        const float s = std::sin(6.2831853f * hertz * static_cast<float>(i) / kSynthRate) * amplitude * env;
+        samples[i] = static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
     }
-    return out;
+    return wavFile(samples);
 }
 
 }  // namespace
@@ -127,8 +121,15 @@ std::vector<uint8_t> toneWav(float hertz, float seconds, float amplitude) {
 struct AudioService::Impl {
     std::unordered_map<std::string, std::shared_ptr<ClipData>> clips;  // null: failed to load
     std::vector<Ref<AudioSource>> playing;
-    bool device = false;  // SDL_mixer is open
-    std::vector<bool> channelBusy;
+    bool device = false;                          // SDL_mixer is open
+    std::vector<bool> channelBusy;                // channels given to sources (a clocked mix chooses them)
+    std::unique_ptr<detail::ClockedMix> clocked;  // the device writes a file: the mix follows game time
+
+    int freeChannel() {
+        for (size_t i = 0; i < channelBusy.size(); ++i)
+            if (!channelBusy[i]) return static_cast<int>(i);
+        return -1;
+    }
 
     std::shared_ptr<ClipData> clip(Engine& engine, const std::string& name) {
         if (auto it = clips.find(name); it != clips.end()) return it->second;
@@ -144,14 +145,23 @@ struct AudioService::Impl {
             else
                 engine.log().error("Audio: " + wavPath.string() + " is not a PCM WAV file");
         } else if (std::ifstream js{jsonPath}) {
-            auto doc = nlohmann::json::parse(js, nullptr, false);
+            const std::string text{std::istreambuf_iterator<char>(js), {}};
+            auto doc = nlohmann::json::parse(text, nullptr, false);
+            std::string error;
+            auto d = std::make_shared<ClipData>();
             if (doc.is_object() && doc.contains("tone") && doc["tone"].is_number()) {
-                auto d = std::make_shared<ClipData>();
                 d->wav = toneWav(doc["tone"].get<float>(), doc.value("seconds", 0.3f), doc.value("volume", 0.5f));
+            } else if (doc.is_object() && doc.contains("layers")) {
+                const auto samples = synthesizeSound(text, error);
+                if (error.empty()) d->wav = wavFile(samples);
+            } else {
+                error = "needs a number \"tone\" or a list of \"layers\"";
+            }
+            if (error.empty()) {
                 d->seconds = wavSeconds(d->wav);
                 data = d;
             } else {
-                engine.log().error("Audio: " + jsonPath.string() + " needs a number \"tone\"");
+                engine.log().error("Audio: " + jsonPath.string() + ": " + error);
             }
         } else {
             engine.log().error("Audio: clip '" + name + "' not found (" + wavPath.string() + ")");
@@ -163,17 +173,29 @@ struct AudioService::Impl {
 
 AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_unique<Impl>()) {
     if (engine.config().headless) return;
-    if (!openDevice()) {
+    const bool open = openDevice([&] {
+        if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::string_view(driver) == "disk")
+            impl_->clocked = std::make_unique<detail::ClockedMix>(kDeviceRate, kDeviceChannels);
+    });
+    if (!open) {
         engine.log().info(std::string("Audio: no audio device (") + SDL_GetError() + "), the game runs silent");
+        impl_->clocked.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     impl_->device = true;
     impl_->channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(32)), false);
+    if (impl_->clocked) {
+        const char* file = std::getenv("SDL_DISKAUDIOFILE");
+        engine.log().info("Audio: recording the mix to " + std::string(file && *file ? file : "sdlaudio.raw") + " (" +
+                          std::to_string(kDeviceRate) + " Hz, " + std::to_string(kDeviceChannels) +
+                          " channels, 16-bit), in step with the game's unscaled time");
+    }
 }
 
 AudioService::~AudioService() {
     if (!impl_->device) return;
+    impl_->clocked.reset();
     Mix_HaltChannel(-1);
     for (auto& [name, clip] : impl_->clips)
         if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
@@ -225,13 +247,26 @@ void AudioService::start(AudioSource& source) {
     if (!impl_->device) return;
     if (!d->chunk) d->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d->wav.data(), static_cast<int>(d->wav.size())), 1);
     if (!d->chunk) return;
-    source.voice_ = Mix_PlayChannel(-1, d->chunk, source.loop ? -1 : 0);
+    const int loops = source.loop ? -1 : 0;
+    if (impl_->clocked) {
+        source.voice_ = impl_->freeChannel();
+        if (source.voice_ < 0) return;
+        impl_->channelBusy[static_cast<size_t>(source.voice_)] = true;
+        impl_->clocked->play(engine().time().unscaledTime, source.voice_, d->chunk, loops);
+    } else {
+        source.voice_ = Mix_PlayChannel(-1, d->chunk, loops);
+    }
     source.heard_ = -1.0f;
     refreshVolume(source);
 }
 
 void AudioService::stop(AudioSource& source) {
-    if (source.voice_ >= 0 && impl_->device) Mix_HaltChannel(source.voice_);
+    if (source.voice_ >= 0 && impl_->clocked) {
+        impl_->clocked->halt(engine().time().unscaledTime, source.voice_);
+        impl_->channelBusy[static_cast<size_t>(source.voice_)] = false;
+    } else if (source.voice_ >= 0 && impl_->device) {
+        Mix_HaltChannel(source.voice_);
+    }
     source.voice_ = -1;
     source.playing_ = false;
 }
@@ -240,12 +275,17 @@ void AudioService::refreshVolume(AudioSource& source) {
     const float heard = std::clamp(source.volume, 0.0f, 1.0f) * listenerVolume_;
     if (heard == source.heard_) return;
     source.heard_ = heard;
-    if (source.voice_ >= 0 && impl_->device)
-        Mix_Volume(source.voice_, static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
+    if (source.voice_ < 0 || !impl_->device) return;
+    const int volume = static_cast<int>(std::lround(heard * MIX_MAX_VOLUME));
+    if (impl_->clocked)
+        impl_->clocked->volume(engine().time().unscaledTime, source.voice_, volume);
+    else
+        Mix_Volume(source.voice_, volume);
 }
 
 void AudioService::frame(FramePhase phase) {
     if (phase != FramePhase::Input) return;
+    if (impl_->clocked) impl_->clocked->reached(engine().time().unscaledTime);
     const double dt = engine().deltaTime();
     std::erase_if(impl_->playing, [&](const Ref<AudioSource>& r) {
         AudioSource* s = r.get();

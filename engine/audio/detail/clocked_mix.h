@@ -1,0 +1,57 @@
+#pragma once
+// A mix written to a file (the sound library's disk driver, SDL_AUDIODRIVER=disk) has no listener
+// to keep time: left alone its audio thread runs at its own pace and the file drifts from the game.
+// ClockedMix makes such a mix follow the game's unscaled time. The game thread queues every mixer
+// command stamped with its time and reports how far it has got; between two buffers the audio
+// thread waits until the game has passed the start of the next buffer, then carries out the
+// commands due by then. A sound started at time t so begins in the file at the first buffer
+// boundary at or after t, however fast either thread runs.
+
+#include <SDL_mixer.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace engine::detail {
+
+class ClockedMix {
+public:
+    // Installs the post-mix hook; made before SDL_mixer opens the device, whose format it is
+    // given (16-bit samples).
+    ClockedMix(int rate, int channels);
+    // Lets the file catch up with the last time reported (waiting a bounded while), then removes
+    // the hook.
+    ~ClockedMix();
+    ClockedMix(const ClockedMix&) = delete;
+    ClockedMix& operator=(const ClockedMix&) = delete;
+
+    void play(double at, int channel, Mix_Chunk* chunk, int loops);
+    void halt(double at, int channel);
+    void volume(double at, int channel, int volume);
+    // Every command stamped before `time` (seconds) has been queued.
+    void reached(double time);
+
+private:
+    struct Command {
+        enum class Kind { Play, Halt, Volume } kind;
+        double at;
+        int channel;
+        Mix_Chunk* chunk;
+        int value;  // loops or volume
+    };
+    static void postMix(void* self, Uint8* stream, int len);
+    void queue(Command c);
+
+    const int rate_;
+    const int frameBytes_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Command> commands_;
+    double reached_ = 0.0;   // game time: commands stamped before it are queued
+    int64_t mixed_ = 0;      // frames written to the device so far
+    bool released_ = false;  // the audio thread no longer waits
+};
+
+}  // namespace engine::detail
