@@ -19,6 +19,9 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
         .field("size", &ParticleSystem::size)
         .field("color", &ParticleSystem::color)
         .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("burst", &ParticleSystem::burst)
+        .field("duration", &ParticleSystem::duration)
+        .field("spawnBox", &ParticleSystem::spawnBox)
         .op("Play", &ParticleSystem::Play)
         .op("Stop", &ParticleSystem::Stop)
         .op("Clear", &ParticleSystem::Clear);
@@ -31,7 +34,12 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+    playing_ = true;
+    playedFor_ = 0.0f;
+    const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    for (int i = 0; i < burst && particles_.size() < cap; ++i) spawn();
+}
 
 void ParticleSystem::Stop() {
     playing_ = false;
@@ -51,6 +59,10 @@ void ParticleSystem::spawn() {
     if (glm::length(local) < 1e-4f) local = base;
     Particle p;
     p.position = transform().position();
+    if (spawnBox != glm::vec3(0.0f)) {
+        const glm::vec3 inBox{random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f)};
+        p.position = transform().TransformPoint(inBox * spawnBox);
+    }
     p.velocity = transform().TransformDirection(glm::normalize(local)) * speed;
     p.lifetime = lifetime * random.Range(0.7f, 1.0f);
     particles_.push_back(p);
@@ -64,7 +76,13 @@ void ParticleSystem::Update() {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (!playing_ || !std::isfinite(rate) || rate <= 0.0f) return;
+    if (!playing_) return;
+    playedFor_ += dt;
+    if (duration > 0.0f && playedFor_ >= duration) {
+        Stop();
+        return;
+    }
+    if (!std::isfinite(rate) || rate <= 0.0f) return;
     pending_ += rate * dt;
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
     while (pending_ >= 1.0f) {

@@ -1,6 +1,8 @@
 #pragma once
 // Simple particle-like effects: an emitter that spawns short-lived points from its object's
-// position while it plays, moves them with a start velocity and gravity, and fades them out.
+// position (or anywhere in a box around it) while it plays, moves them with a start velocity and
+// gravity, and fades them out. A burst spawns a number at once when it starts playing; a duration
+// stops the emission by itself, so an impact is a burst with no rate.
 // The simulation runs on game time in Update; the renderer draws `particles()` as soft dots.
 
 #include <glm/glm.hpp>
@@ -32,6 +34,9 @@ public:
     float size = 0.15f;                     // world units
     glm::vec4 color{1.0f, 0.6f, 0.1f, 1.0f};
     int maxParticles = 200;
+    int burst = 0;             // particles spawned at once by each Play
+    float duration = 0.0f;     // seconds of emission after each Play; 0: until stopped
+    glm::vec3 spawnBox{0.0f};  // local size of the box particles start in; 0: the position
 
     // Emission starts or stops; particles already spawned live out their lifetime.
     void Play();
@@ -52,7 +57,8 @@ private:
     // the numbers game code draws from the engine's generator.
     Random random_;
     bool playing_ = false;
-    float pending_ = 0.0f;  // fractional particles carried to the next frame
+    float playedFor_ = 0.0f;  // seconds since the last Play
+    float pending_ = 0.0f;    // fractional particles carried to the next frame
     std::vector<Particle> particles_;
 };
 

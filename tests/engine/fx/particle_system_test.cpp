@@ -56,6 +56,35 @@ TEST(ParticleSystem, ParticlesMoveAlongTheirVelocityUnderGravity) {
     EXPECT_NEAR(p.position.y, 0.3f, 1e-4f);
 }
 
+TEST(ParticleSystem, ABurstStartsEachPlayAndADurationEndsTheEmission) {
+    Engine engine;
+    SceneObject& o = engine.CreateObject("Impact");
+    o.transform().localPosition = {10, 0, 0};
+    auto& ps = o.AddComponent<ParticleSystem>();  // plays on awake: the first burst
+    ps.Stop();
+    ps.Clear();
+    ps.burst = 12;
+    ps.rate = 0.0f;
+    ps.duration = 0.5f;
+    ps.lifetime = 5.0f;
+    ps.spawnBox = {2, 4, 0};
+    ps.Play();
+    EXPECT_EQ(ps.particles().size(), 12u);  // at once, before any frame
+    for (const Particle& p : ps.particles()) {
+        EXPECT_LE(std::abs(p.position.x - 10.0f), 1.0f);  // inside the box around the object
+        EXPECT_LE(std::abs(p.position.y), 2.0f);
+        EXPECT_EQ(p.position.z, 0.0f);
+    }
+    engine.step(0.3f);
+    EXPECT_TRUE(ps.isPlaying());
+    engine.step(0.3f);
+    EXPECT_FALSE(ps.isPlaying());  // the duration is over
+    EXPECT_EQ(ps.particles().size(), 12u);
+    ps.maxParticles = 15;
+    ps.Play();
+    EXPECT_EQ(ps.particles().size(), 15u);  // a burst keeps to the cap
+}
+
 TEST(ParticleSystem, DrawsFromItsOwnStreamNotTheGames) {
     auto gameNumbers = [](bool withFlames) {
         Engine engine;
