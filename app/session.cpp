@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <filesystem>
+
 #include "game/game_types.h"
 
 namespace app {
@@ -30,6 +32,12 @@ std::string Session::sceneToStart(const std::string& name) const { return name.e
 
 bool Session::loadScene(const std::string& name, std::string& error) {
     const std::string scene = sceneToStart(name);
+    // A scene file outside the build list (a scratch scene such as Showcase) joins the end of this
+    // session's scene list.
+    std::error_code ec;
+    const auto file = engine_->assetPath("scenes/" + scene + ".json");
+    if (!scene.empty() && engine_->sceneIndex(scene) < 0 && std::filesystem::is_regular_file(file, ec))
+        engine_->addScene(scene, file);
     if (scene.empty() || engine_->sceneIndex(scene) < 0) {
         std::string known;
         for (int i = 0; i < engine_->sceneCount(); ++i) known += (i ? ", " : "") + engine_->sceneName(i);
