@@ -1,18 +1,17 @@
 #pragma once
-// Sound tested for real: plays the game window (`spellwalk play`) under a display, a virtual one
-// through xvfb-run when none is set, with the sound library's file-writing driver
-// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE), and reads back the mix it wrote. The window's audio
+// Sound tested for real: plays the game window with the sound library's file-writing driver
+// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE) and reads back the mix it wrote. The window's audio
 // follows its game time when it writes a file, so a sound played at time t starts in the
 // recording at the first mix buffer at or after t (kMixBufferSeconds later at most).
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "tests/support/window_run.h"
 
 namespace test {
 
@@ -29,43 +28,20 @@ struct MixRecording {
     [[nodiscard]] double seconds() const { return rate ? static_cast<double>(mono.size()) / rate : 0.0; }
 };
 
-inline std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Plays `scene` of the assets folder with `script` for `seconds` of game time in a 640 x 360
 // window; `work` receives the recording and the closing screenshot.
 inline MixRecording recordMix(const std::filesystem::path& assets, const std::string& scene,
                               const std::filesystem::path& script, double seconds, const std::filesystem::path& work) {
     MixRecording r;
-    std::string prefix;
-    if (!std::getenv("DISPLAY")) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-            r.skipped = "no X display and no xvfb-run (scripts/install-deps installs xvfb)";
-            return r;
-        }
-        prefix = "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
     const auto mixFile = work / "mix.raw";
     std::filesystem::remove(mixFile);
-    const std::string command =
-        "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + shellQuoted(mixFile.string()) + " " + prefix +
-        shellQuoted(std::string(SPELLWALK_BINARY_DIR) + "/spellwalk") + " play --assets " +
-        shellQuoted(assets.string()) + " --scene " + shellQuoted(scene) + " --script " + shellQuoted(script.string()) +
-        " --width 640 --height 360 --screenshot " + shellQuoted((work / "shot.png").string()) + " --at " +
-        std::to_string(seconds) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        r.skipped = "cannot start the window: " + command;
-        return r;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-
+    const WindowRun run =
+        playWindow(assets, scene, script, seconds, work / "shot.png",
+                   "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + shellQuoted(mixFile.string()));
+    r.skipped = run.skipped;
+    r.exitCode = run.exitCode;
+    r.output = run.output;
+    if (!r.skipped.empty()) return r;
     std::smatch m;
     static const std::regex format{R"(Audio: recording the mix to .* \((\d+) Hz, (\d+) channels, 16-bit\))"};
     if (!std::regex_search(r.output, m, format)) return r;  // the caller reports the output
