@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/run_script.h"
 #include "tests/support/window_run.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,24 @@ TEST(Showcase, DrawsTheFightsPiecesWithTheirParticles) {
         EXPECT_GT(p.count([&](int r, int g, int b) { return near(r, g, b, r0, g0, b0, 24); }, 0.8, 1.0), 800)
             << r0 << " " << g0 << " " << b0;
     std::cout << "Showcase screenshot: " << shot.string() << "\n";
+}
+
+TEST(Showcase, AScratchSceneOutsideTheBuildListPlaysByName) {
+    struct Case {
+        const char* scene;
+        int exit;
+        const char* shows;
+    };
+    for (const Case c : {Case{"Showcase", 0, "R scene loaded \"Showcase\" (index 22)"},
+                         Case{"Nowhere", 2, "no scene \"Nowhere\" in the build list or scenes/"}}) {
+        app::RunOptions o;
+        o.scene = c.scene;
+        o.seconds = 0.5;
+        std::string trace, messages;
+        const auto r = test::runScript(o, {}, "", trace, messages);
+        EXPECT_EQ(r.exitCode, c.exit) << c.scene;
+        EXPECT_NE((trace + messages).find(c.shows), std::string::npos) << trace << messages;
+    }
 }
 
 }  // namespace
