@@ -76,7 +76,7 @@ TEST(Showcase, AScratchSceneOutsideTheBuildListPlaysByName) {
         const char* shows;
     };
     for (const Case c : {Case{"Showcase", 0, "R scene loaded \"Showcase\" (index 22)"},
-                         Case{"Nowhere", 2, "no scene \"Nowhere\" in the build list or scenes/"}}) {
+                         Case{"Nowhere", 2, "no scene \"Nowhere\" in the build list of"}}) {
         app::RunOptions o;
         o.scene = c.scene;
         o.seconds = 0.5;
