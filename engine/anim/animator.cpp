@@ -11,6 +11,7 @@ namespace engine {
 
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller)
+        .field("poseTarget", &Animator::poseTarget)
         .op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger))
         .op("Play", &Animator::Play);
@@ -44,7 +45,9 @@ bool Animator::ensureLoaded() {
     loadFailed_ = false;
     values_.assign(ctrl_->parameters.size(), {});
     for (size_t i = 0; i < values_.size(); ++i) values_[i].value = ctrl_->parameters[i].defaultValue;
-    const Transform& t = transform();
+    posesTarget_ = static_cast<bool>(poseTarget);
+    SceneObject* target = posed();
+    const Transform& t = target ? target->transform() : transform();
     restPosition_ = t.localPosition;
     restRotation_ = t.localRotation;
     restScale_ = t.localScale;
@@ -209,10 +212,14 @@ void Animator::Advance(float seconds) {
     applyPose();
 }
 
+SceneObject* Animator::posed() { return posesTarget_ ? poseTarget.get() : &object(); }
+
 void Animator::applyPose() {
     if (!ctrl_ || state_ < 0) return;
+    SceneObject* target = posed();
+    if (!target) return;
     const AnimatorState& st = ctrl_->states[static_cast<size_t>(state_)];
-    Transform& t = transform();
+    Transform& t = target->transform();
     if (ctrl_->animatesPosition) t.localPosition = restPosition_ + st.position.sample(time_, glm::vec3(0.0f));
     if (ctrl_->animatesRotation)
         t.localRotation = restRotation_ * Transform::fromEuler(st.rotation.sample(time_, glm::vec3(0.0f)));

@@ -27,6 +27,9 @@ public:
     static void describe(TypeBuilder<Animator>& t);
 
     std::string controller;  // name under assets/animation/, without ".json"
+    // The object the states' poses are written to, when it is not this one (a rig whose controller
+    // moves a child, such as the hands in front of a camera). Its rest pose is taken at load.
+    Ref<SceneObject> poseTarget;
 
     [[nodiscard]] static int32_t StringToHash(std::string_view name);
 
@@ -63,6 +66,8 @@ private:
     bool takeTransition(bool atEnd);
     bool fireEvents(float from, float to, bool inclusiveStart);
     void applyPose();
+    // The object posed: poseTarget when one was given (nullptr once it is gone), else this one.
+    [[nodiscard]] SceneObject* posed();
     [[nodiscard]] std::string who() const;
 
     std::shared_ptr<const AnimatorController> ctrl_;
@@ -76,6 +81,7 @@ private:
     glm::vec3 restPosition_{0.0f};
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 restScale_{1.0f};
+    bool posesTarget_ = false;
 };
 
 }  // namespace engine

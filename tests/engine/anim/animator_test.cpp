@@ -172,5 +172,25 @@ TEST_F(AnimatorTest, MissingOrBrokenControllersAreLoggedErrors) {
     EXPECT_EQ(notFound, 1);  // logged once, not every frame
 }
 
+TEST_F(AnimatorTest, PosesTheGivenChildFromItsRestPoseAndStopsOnceItIsGone) {
+    SceneObject& rig = engine.CreateObject("Rig");
+    SceneObject& hands = engine.CreateObject("Hands");
+    hands.SetParent(&rig, false);
+    hands.transform().localPosition = {0.5f, 0.0f, 1.0f};
+    auto& animator = rig.AddComponent<Animator>();
+    animator.poseTarget = hands.ref();
+    animator.controller = "wizard";
+
+    engine.step(0.25f);
+    EXPECT_EQ(hands.transform().localPosition, glm::vec3(0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(rig.transform().localPosition, glm::vec3(0.0f));
+
+    engine.Destroy(hands);
+    engine.step(0.1f);
+    engine.step(0.1f);  // the gone target is posed no more, and the rig never in its place
+    EXPECT_EQ(rig.transform().localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+}
+
 }  // namespace
 }  // namespace engine
