@@ -19,14 +19,14 @@ namespace app {
 namespace {
 
 const std::vector<std::string> kRunExamples{
-    R"(spellwalk run --scene "Level 1" --seconds 24 --script assets/demo.script --trace -)",
+    R"(spellwalk run --scene "Level 1" --seconds 42 --script assets/demo.script --trace -)",
     R"(spellwalk run --scene Launcher --seconds 2 --pref saveLeveL=3 --dump-prefs)",
     R"(spellwalk run --scene "Level 1" --frames 120 --log-level info)",
 };
 const std::vector<std::string> kPlayExamples{
     R"(spellwalk play --scene "Level 2")",
     R"(spellwalk play --screenshot shot.png --at 2)",
-    R"(spellwalk play --script assets/demo.script --screenshot win.png --at 21)",
+    R"(spellwalk play --script assets/demo.script --screenshot win.png --at 41)",
 };
 
 std::vector<std::string> allExamples() {

@@ -52,7 +52,7 @@ int headlessDemo(const WindowOptions& options, const std::string& why) {
         run.scene = options.scene;
         run.scriptFile = options.scriptFile;
         std::cout << why << ": running " << (options.scene.empty() ? "the first scene" : options.scene)
-                  << " headless for 24 s (set DISPLAY to open the window)." << std::endl;
+                  << " headless for " << kDemoSeconds << " s (set DISPLAY to open the window)." << std::endl;
     }
     return app::run(run, std::cout, std::cerr).exitCode;
 }

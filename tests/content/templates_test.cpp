@@ -6,6 +6,7 @@
 
 #include "app/setup.h"
 #include "engine/anim/animation_library.h"
+#include "engine/anim/animator.h"
 #include "engine/fx/particle_system.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/gesture/pattern_preview.h"
@@ -140,10 +141,11 @@ TEST_F(ContentTemplates, TheHandsAndTheInterfaceCarryTheirNames) {
     SceneObject& hands = tpl("Wizard Hands");
     EXPECT_TRUE(hasParameter("Hands", "attack", engine::AnimatorParameterType::Trigger));
     EXPECT_TRUE(hasParameter("Hands", "walk", engine::AnimatorParameterType::Bool));
-    EXPECT_GE(hands.GetComponentsInChildren<engine::render::MeshRenderer>(true).size(), 4u);
-    EXPECT_EQ(
-        tpl("First Person Rig").GetComponentInChildren<engine::render::MeshRenderer>(true)->object().parent()->name(),
-        "Hands");  // no body of its own in front of the camera
+    EXPECT_GE(at(hands, "Model").GetComponentsInChildren<engine::render::MeshRenderer>(true).size(), 4u);
+    // The rig has no body of its own in front of the camera, and its Animator poses the hands.
+    SceneObject& rig = tpl("Player Rig");
+    EXPECT_EQ(rig.GetComponentInChildren<engine::render::MeshRenderer>(true)->object().parent()->name(), "Model");
+    EXPECT_EQ(rig.GetComponent<engine::Animator>()->poseTarget.get(), &at(rig, "Main Camera/Hands/Model"));
 
     // One icon a spell: the first icon whose name holds a spell's name is that spell's.
     const auto icons = tpl("Spell Icons").children();

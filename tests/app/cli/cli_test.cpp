@@ -178,7 +178,7 @@ TEST(CommandLine, WithoutADisplayPlayRunsTheHeadlessDemo) {
                   0u)
             << o.out;
         EXPECT_NE(o.out.find("R /Canvas/Win:active = true"), std::string::npos) << o.out;
-        EXPECT_NE(o.err.find("script:   5 commands, 0 failed"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("script:   10 commands, 0 failed"), std::string::npos) << o.err;
     }
 }
 
