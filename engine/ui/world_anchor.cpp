@@ -10,7 +10,9 @@
 namespace engine::ui {
 
 void WorldAnchor::describe(TypeBuilder<WorldAnchor>& t) {
-    t.field("target", &WorldAnchor::target).field("worldOffset", &WorldAnchor::worldOffset);
+    t.field("target", &WorldAnchor::target)
+        .field("worldOffset", &WorldAnchor::worldOffset)
+        .field("maxDistance", &WorldAnchor::maxDistance);
 }
 
 SceneObject* WorldAnchor::followed() const {
@@ -28,8 +30,12 @@ void WorldAnchor::place() {
     const Camera* camera = Camera::main(engine());
     const SceneObject* followedObject = followed();
     glm::vec3 screen{0.0f, 0.0f, -1.0f};
-    if (camera && followedObject)
-        screen = camera->WorldToScreenPoint(followedObject->transform().position() + worldOffset);
+    bool tooFar = false;
+    if (camera && followedObject) {
+        const glm::vec3 point = followedObject->transform().position() + worldOffset;
+        screen = camera->WorldToScreenPoint(point);
+        tooFar = maxDistance > 0.0f && glm::length(point - camera->position()) > maxDistance;
+    }
     ScreenRect parent;
     if (const SceneObject* p = object().parent()) {
         parent = spaceOf(*p).screenRect();
@@ -37,7 +43,7 @@ void WorldAnchor::place() {
         const ScreenDef s = screenOf(engine());
         parent = {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
     }
-    if (!camera || !followedObject || screen.z < camera->nearClipPlane || parent.width <= 0.0f ||
+    if (!camera || !followedObject || tooFar || screen.z < camera->nearClipPlane || parent.width <= 0.0f ||
         parent.height <= 0.0f) {
         rt->anchorMin = rt->anchorMax = glm::vec2(-10.0f);  // well beyond the lower-left corner
         return;

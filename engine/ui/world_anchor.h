@@ -28,6 +28,9 @@ public:
 
     Ref<SceneObject> target;
     glm::vec3 worldOffset{0.0f};
+    // Farther from the camera than this (world units) the element is out of sight too, so signs of
+    // far-off things do not crowd the screen; 0 for no limit.
+    float maxDistance = 0.0f;
 
     // The object followed now: `target`, or the holder of the element's canvas.
     [[nodiscard]] SceneObject* followed() const;

@@ -74,7 +74,7 @@ TEST_F(WorldAnchorTest, FollowsWithinItsParentAndTheHolderOfItsCanvasByDefault) 
     EXPECT_NEAR(a.GetComponent<RectTransform>()->screenRect().center().x, 750.0f, 0.5f);
 }
 
-TEST_F(WorldAnchorTest, BehindTheCameraOrWithoutOneItIsOutOfSight) {
+TEST_F(WorldAnchorTest, BehindTheCameraTooFarOrWithoutOneItIsOutOfSight) {
     SceneObject& behind = thing("Behind", {0, 0, -10});
     WorldAnchor& a = bar(*canvasObject, &behind);
     engine.step(0.1f);
@@ -86,6 +86,13 @@ TEST_F(WorldAnchorTest, BehindTheCameraOrWithoutOneItIsOutOfSight) {
     behind.transform().localPosition.z = 10.0f;
     engine.step(0.1f);
     EXPECT_TRUE(a.onScreen());  // back by itself
+
+    a.maxDistance = 9.5f;  // farther than that counts as out of sight
+    engine.step(0.1f);
+    EXPECT_FALSE(a.onScreen());
+    a.maxDistance = 10.5f;
+    engine.step(0.1f);
+    EXPECT_TRUE(a.onScreen());
 
     cameraObject->SetActive(false);
     engine.step(0.1f);
