@@ -29,15 +29,18 @@ struct MixRecording {
 };
 
 // Plays `scene` of the assets folder with `script` for `seconds` of game time in a 640 x 360
-// window; `work` receives the recording and the closing screenshot.
+// window, on a fresh profile; `work` receives the recording, the profile and the closing screenshot.
 inline MixRecording recordMix(const std::filesystem::path& assets, const std::string& scene,
                               const std::filesystem::path& script, double seconds, const std::filesystem::path& work) {
     MixRecording r;
     const auto mixFile = work / "mix.raw";
     std::filesystem::remove(mixFile);
-    const WindowRun run =
-        playWindow(assets, scene, script, seconds, work / "shot.png",
-                   "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + shellQuoted(mixFile.string()));
+    const auto profile = work / "profile";
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile);
+    const WindowRun run = playWindow(
+        assets, scene, script, seconds, work / "shot.png",
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + shellQuoted(mixFile.string()), profile);
     r.skipped = run.skipped;
     r.exitCode = run.exitCode;
     r.output = run.output;

@@ -25,10 +25,12 @@ inline std::string shellQuoted(const std::string& s) {
 
 // Plays `scene` of the assets folder (with `script` unless empty) for `seconds` of game time in a
 // 640 x 360 window and writes the last frame to `screenshot`; `environment` is put before the
-// command ("NAME=value ...").
+// command ("NAME=value ..."). The saved progress is kept in `profile` when one is given (a test
+// must not play on the player's own).
 inline WindowRun playWindow(const std::filesystem::path& assets, const std::string& scene,
                             const std::filesystem::path& script, double seconds,
-                            const std::filesystem::path& screenshot, const std::string& environment = "") {
+                            const std::filesystem::path& screenshot, const std::string& environment = "",
+                            const std::filesystem::path& profile = {}) {
     WindowRun r;
     std::string prefix;
     if (!std::getenv("DISPLAY")) {
@@ -41,6 +43,7 @@ inline WindowRun playWindow(const std::filesystem::path& assets, const std::stri
     std::string command = environment + " " + prefix + shellQuoted(std::string(SPELLWALK_BINARY_DIR) + "/spellwalk") +
                           " play --assets " + shellQuoted(assets.string()) + " --scene " + shellQuoted(scene);
     if (!script.empty()) command += " --script " + shellQuoted(script.string());
+    if (!profile.empty()) command += " --profile " + shellQuoted(profile.string());
     command += " --width 640 --height 360 --screenshot " + shellQuoted(screenshot.string()) + " --at " +
                std::to_string(seconds) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
