@@ -18,7 +18,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void Level1FightFrame(benchmark::State& state) {
-    app::registerAllTypes();
     game::resetProcessState();
     app::SessionOptions options;
     engine::Engine e(app::engineConfig(options));

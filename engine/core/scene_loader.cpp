@@ -389,8 +389,8 @@ void SceneLoader::bindToScene(const SceneObject& original, const CloneMap& map) 
             const ComponentField* field = type->field(f.key());
             std::string err;
             if (field && !field->info.read(field->cast(*b.component), f.value(), fc, err))
-                engine_.log().error("Instantiate: " + b.component->object().path() + ": " + type->name + "." +
-                                    f.key() + ": " + err);
+                engine_.log().error("Instantiate: " + b.component->object().path() + ": " + type->name + "." + f.key() +
+                                    ": " + err);
         }
     }
 }

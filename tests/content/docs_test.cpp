@@ -41,7 +41,6 @@ std::map<std::string, std::string> examplesOf(const fs::path& page) {
 class SceneDocs : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::registerAllTypes();
         fs::copy(fs::path(SPELLWALK_SOURCE_DIR) / "assets", assets(), fs::copy_options::recursive);
         examples = examplesOf(fs::path(SPELLWALK_SOURCE_DIR) / "docs" / "scenes.md");
         for (const auto& [path, text] : examples)

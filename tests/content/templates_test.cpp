@@ -26,7 +26,6 @@ namespace {
 class ContentTemplates : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::registerAllTypes();
         app::SessionOptions s;
         s.assets = fs::path(SPELLWALK_SOURCE_DIR) / "assets";
         e = std::make_unique<engine::Engine>(app::engineConfig(s));

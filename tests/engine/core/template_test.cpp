@@ -19,10 +19,6 @@ struct Linker : engine::Component {
 class Templates : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::TypeRegistry::global()
-            .add<Linker>("Linker")
-            .field("target", &Linker::target)
-            .field("targets", &Linker::targets);
         dir.write("templates/Shelf.json",
                   R"({"object": {"name": "Shelf", "children": [{"name": "Top"}, {"name": "Bottom"}]}})");
         // Refers to the scene's switch and to its own bulb in one field.
@@ -32,6 +28,8 @@ protected:
         dir.write("templates/Room.json", R"({"object": {"name": "Room", "children": [{"template": "Lamp"}]}})");
         engine::EngineConfig config;
         config.assetsDir = dir.path();
+        config.types = std::make_shared<engine::TypeRegistry>();
+        config.types->add<Linker>("Linker").field("target", &Linker::target).field("targets", &Linker::targets);
         e = std::make_unique<Engine>(config);
         e->log().addSink(sink);
     }
