@@ -82,17 +82,17 @@ TEST_F(InterfaceTemplates, WinPanelAwardsTheCoinsAndTheCoinPageDoublesThem) {
     options_.prefs = {{"Coins", 5}};
     const std::string trace = run(R"(
 0.1 set /Canvas/Win:active true
-0.2 print "/Canvas/Win/Coin Award/Won:Text.text"
+0.2 print "/Canvas/Win/Coin Award/Page/Won:Text.text"
 0.2 print "/Canvas/Game UI/Coin Display/Amount:Text.text"
 0.3 print "/Canvas/Win/Coin Award/Page/Skip:active"
 3.5 print "/Canvas/Win/Coin Award/Page/Skip:active"
 3.6 click "/Canvas/Win/Coin Award/Page/Watch"
-3.7 print "/Canvas/Win/Coin Award/Won:Text.text"
+3.7 print "/Canvas/Win/Coin Award/Page/Won:Text.text"
 3.7 print "/Canvas/Win/Unlock Bar/Frame/Percent:Text.text"
 )",
                                   4.0);
-    expectLines(trace, {"Coin Award/Won:Text.text = \"10\"", "Coin Display/Amount:Text.text = \"<sprite=0>15\"",
-                        "Page/Skip:active = false", "Page/Skip:active = true", "Coin Award/Won:Text.text = \"20\"",
+    expectLines(trace, {"Page/Won:Text.text = \"10\"", "Coin Display/Amount:Text.text = \"<sprite=0>15\"",
+                        "Page/Skip:active = false", "Page/Skip:active = true", "Page/Won:Text.text = \"20\"",
                         "Percent:Text.text = \"Spell 100 %\"", "Coins=25", "unlockIndex=2"});
 }
 
@@ -166,7 +166,7 @@ TEST_F(InterfaceTemplates, TutorialHandAppearsOnceTheLevelStarts) {
 0.5 print "/Tutorial/Hand Area/Hand:active"
 0.6 call GameManager TapToPlay
 0.8 print "/Tutorial/Hand Area/Hand:active"
-0.8 print "/Tutorial/Preview/Pattern:PatternPreview.patternId"
+0.8 print "/Tutorial/Preview:PatternPreview.patternId"
 )",
                                   1.0);
     expectLines(trace, {"Hand:active = false", "Hand:active = true", "patternId = \"DefaultAttack\""});
