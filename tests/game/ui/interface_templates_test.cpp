@@ -1,55 +1,18 @@
-// The interface templates of assets/templates/ui played through the headless runner: a scene that
-// places them as a level would (the win panel on the canvas, the settings panel and the wands under
-// the player, the store, the tutorial and the damage screen on their own canvases), and scripts
-// that click, press keys and print what a player would see.
+// The interface templates of assets/templates/ui played through the headless runner, in a scene
+// that places them as a level would; scripts click, press keys and print what a player would see.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "tests/game/ui/interface_scene.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-constexpr const char* kScene = R"({"objects": [
-  {"name": "GameManager", "components": [{"type": "GameManager", "player": "/Player", "GameWin": "/Canvas/Win",
-     "btnNext": "/Canvas/Win/Next", "btnMainMenu": "/Canvas/Win/MainMenu", "btnHome": "/Canvas/Win/Home"}]},
-  {"name": "Player", "tag": "Player", "components": [{"type": "PathFollower"}, {"type": "Animator", "controller": "Wizard"}],
-   "children": [
-    {"name": "Hands", "components": [{"type": "PatternExtension"}], "children": [{"template": "ui/Wand Models"}]},
-    {"template": "ui/Settings Panel", "set": {"": {"PlayerSettings": {"Objects": ["/Canvas/Game UI"]}}}},
-    {"name": "Music", "components": [{"type": "AudioSource", "clip": "Music", "loop": true}]}]},
-  {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
-                                     "referenceResolution": [1280, 720]}],
-   "children": [
-    {"name": "Game UI", "children": [{"template": "ui/Coin Display"}]},
-    {"template": "ui/Win Panel"}]},
-  {"template": "ui/Store Panel"},
-  {"template": "ui/Tutorial Hand"},
-  {"template": "ui/Damage Screen"}]})";
 
 class InterfaceTemplates : public ::testing::Test {
 protected:
-    // Assets of one scene, "Interface", beside the tree's templates, figures and animations.
     InterfaceTemplates() : dir_("interface-templates") {
-        const fs::path source = fs::path(SPELLWALK_SOURCE_DIR) / "assets";
-        const fs::path assets = dir_.path() / "assets";
-        fs::create_directories(assets / "scenes");
-        fs::create_directories(assets / "audio");
-        for (const char* linked : {"templates", "figures", "animation"})
-            fs::create_directory_symlink(source / linked, assets / linked);
-        auto project = nlohmann::json::parse(std::ifstream(source / "project.json"));
-        project["scenes"] = {"Interface"};
-        std::ofstream(assets / "project.json") << project.dump();
-        std::ofstream(assets / "scenes" / "Interface.json") << kScene;
-        for (const char* tone : {"Music", "Heartbeat"})
-            std::ofstream(assets / "audio" / (std::string(tone) + ".json")) << R"({"tone": 220, "seconds": 1})";
-        options_.session.assets = assets;
+        options_.session.assets = test::writeInterfaceAssets(dir_.path());
         options_.session.profile = dir_.path() / "profile";
         options_.scene = "Interface";
         options_.dumpPrefs = true;
