@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/routine.h"
 
 namespace engine {
