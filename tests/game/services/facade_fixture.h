@@ -42,7 +42,8 @@ protected:
         return texts;
     }
 
-    engine::Engine engine{engine::EngineConfig{.types = app::allTypes()}};  // operations are called by name, as the runner does
+    engine::Engine engine{
+        engine::EngineConfig{.types = app::allTypes()}};  // operations are called by name, as the runner does
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
     ScriptedBackEnd* sdk = nullptr;
 };
