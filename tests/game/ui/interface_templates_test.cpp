@@ -62,7 +62,7 @@ TEST_F(InterfaceTemplates, WinPanelAwardsTheCoinsAndTheCoinPageDoublesThem) {
 TEST_F(InterfaceTemplates, StoreSellsAWandAtItsPriceShowsItInTheHandAndOffersCoinsWhenShort) {
     options_.prefs = {{"Coins", 500}};
     const std::string trace = run(R"(
-0.1 click /Store/Open
+0.1 click /Store/Safe/Open
 0.7 click "/Store/Panel/Wand 2/Button"
 0.8 print "/Store/Panel/Wand 2/Button/Label:Text.text"
 0.8 print "/Store/Panel/Wand 0/Button/Label:Text.text"
