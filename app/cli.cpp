@@ -215,8 +215,8 @@ CommandLine::CommandLine() {
     runCmd_->allow_extras();
     runOptions_ = std::make_unique<OptionSet>(*runCmd_);
     OptionSet& r = *runOptions_;
-    r.value("--scene", "NAME", "Scene to load", "a scene of the build list", text(run.scene),
-            "the first of the build list");
+    r.value("--scene", "NAME", "Scene to load", "a scene of the build list, or a scratch scene file of scenes/",
+            text(run.scene), "the first of the build list");
     r.value("--seconds", "SECONDS", "Unscaled seconds to run", "a number of seconds from 0 to 100000",
             decimal(seconds_, 0, kMaxRunSeconds), "10");
     r.value("--frames", "N", "Frames to run, instead of --seconds", "a whole number from 0 to 100000000",
@@ -252,8 +252,8 @@ CommandLine::CommandLine() {
     playCmd_->allow_extras();
     playOptions_ = std::make_unique<OptionSet>(*playCmd_);
     OptionSet& p = *playOptions_;
-    p.value("--scene", "NAME", "Scene to start in", "a scene of the build list", text(window.scene),
-            "the first of the build list");
+    p.value("--scene", "NAME", "Scene to start in", "a scene of the build list, or a scratch scene file of scenes/",
+            text(window.scene), "the first of the build list");
     p.value("--width", "PIXELS", "Window width", "a whole number from 64 to 16384", whole(window.width, 64, 16384),
             "1280");
     p.value("--height", "PIXELS", "Window height", "a whole number from 64 to 16384", whole(window.height, 64, 16384),

@@ -1,7 +1,7 @@
 #pragma once
 // One session start-up for the headless runner and the window: every component type registered,
 // the game's process-wide state reset, the engine created with the given log sinks attached and
-// the session's services installed; then a scene of the build list loaded.
+// the session's services installed; then a scene of the build list (or a scratch scene file) loaded.
 
 #include <memory>
 #include <string>
