@@ -32,12 +32,14 @@ std::string Session::sceneToStart(const std::string& name) const { return name.e
 
 bool Session::loadScene(const std::string& name, std::string& error) {
     const std::string scene = sceneToStart(name);
-    // A scene file outside the build list (a scratch scene such as Showcase) joins the end of this
-    // session's scene list.
-    std::error_code ec;
-    const auto file = engine_->assetPath("scenes/" + scene + ".json");
-    if (!scene.empty() && engine_->sceneIndex(scene) < 0 && std::filesystem::is_regular_file(file, ec))
-        engine_->addScene(scene, file);
+    // A scratch scene (a file under scenes/ that no level list names) joins the end of the build
+    // list for this session, so it can reload itself like a level.
+    if (!scene.empty() && engine_->sceneIndex(scene) < 0) {
+        const auto file = engine_->assetPath("scenes/" + scene + ".json");
+        std::error_code ec;
+        if (scene.find_first_of("/\\") == std::string::npos && std::filesystem::is_regular_file(file, ec))
+            engine_->addScene(scene, file);
+    }
     if (scene.empty() || engine_->sceneIndex(scene) < 0) {
         std::string known;
         for (int i = 0; i < engine_->sceneCount(); ++i) known += (i ? ", " : "") + engine_->sceneName(i);

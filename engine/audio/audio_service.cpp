@@ -32,6 +32,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .op("Play", &AudioSource::Play)
+        // The name for animation events: on an animated object the Animator answers "Play" too.
+        .op("PlaySound", &AudioSource::Play)
         .op("Stop", &AudioSource::Stop);
 }
 

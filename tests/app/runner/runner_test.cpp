@@ -276,6 +276,8 @@ TEST(Runner, RunsThatCouldNeverEndOrCarryNothingCannotStart) {
         {"a missing scene", [](app::RunOptions& o) { o.scene = "Level 99"; },
          "no scene \"Level 99\" in the build list of " + p.dir.string() + " (it has Hall)"},
         {"assets without a project", [](app::RunOptions& o) { o.session.assets = "/"; }, "no project.json in /"},
+        {"a scene file out of scenes/", [](app::RunOptions& o) { o.scene = "../scenes/Hall"; },
+         "no scene \"../scenes/Hall\" in the build list of " + p.dir.string() + " (it has Hall)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,6 +291,21 @@ TEST(Runner, RunsThatCouldNeverEndOrCarryNothingCannotStart) {
         EXPECT_EQ(r.frames, 0);
         EXPECT_EQ(m.str(), "spellwalk run: " + c.message + "\n");
     }
+}
+
+TEST(Runner, ScratchSceneFileJoinsTheEndOfTheBuildList) {
+    Project p;
+    p.temp.write("scenes/Scratch.json", R"({"objects": [{"name": "Front", "components": [{"type": "TestDoor"}]}]})");
+    app::RunOptions o;
+    o.session.assets = p.dir;
+    o.session.types = p.types;
+    o.scene = "Scratch";
+    o.frames = 2;
+    o.trace = "-";
+    o.summary = false;
+    std::ostringstream t, m;
+    ASSERT_EQ(app::run(o, t, m).exitCode, 0) << m.str();
+    EXPECT_TRUE(hasLine(t.str(), "R scene loaded \"Scratch\" (index 1)")) << t.str();
 }
 
 TEST(Runner, TraceFileHoldsOneRunOnly) {
