@@ -32,6 +32,8 @@ public:
 
     // The source the next samplings read; shared with whoever feeds it (the window loop).
     void setSource(std::shared_ptr<InputSource> source);
+    // The source the next sampling reads.
+    [[nodiscard]] const InputSource* source() const { return source_.get(); }
     // The scripted source, made the current source if it was not.
     ScriptedInputSource& scripted();
 
