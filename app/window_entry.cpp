@@ -180,8 +180,8 @@ int playWindow(const WindowOptions& options) {
         while (pending >= kStep && steps < 4) {
             player.runDue(engine, engine.time().unscaledTime);
             if (player.quitRequested()) break;
-            // The device's events of this frame, unless a script command took the input over.
-            if (recordedInput && engine::input::Input::install(engine).source() == recordedInput.get())
+            // The device's events of this frame, after the script's commands, as the replay has them.
+            if (recordedInput)
                 recordedInput->take([&](const engine::input::InputEvent& e) { recorder->deviceEvent(engine, e); });
             if (auto* cam = engine::Camera::main(engine))
                 renderer->setViewProjection(cam->projectionMatrix() * cam->viewMatrix());

@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "app/replay/recording_input_source.h"
 #include "app/runner/runner.h"
+#include "app/runner/script_player.h"
 #include "app/session.h"
 #include "engine/gesture/drawing_surface.h"
 #include "engine/gesture/figure_playback.h"
@@ -83,8 +84,9 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
     app::SessionRecorder recorder(file, {"Level 1", options, {stored.begin(), stored.end()}});
     ASSERT_TRUE(session->loadScene("Level 1", error)) << error;
 
-    // The mouse hovers, then draws the water figure; a second finger taps while a first one holds;
-    // a key is pressed.
+    // The script draws a figure while the mouse hovers; then the mouse draws the water figure; a
+    // second finger taps while a first one holds; a key is pressed; the script's touch and the
+    // mouse press in one frame.
     using Type = InputEvent::Type;
     std::map<int, std::vector<InputEvent>> timeline;
     timeline[3] = {pointer(Type::PointerMove, 100, 100, engine::input::kMousePointer),
@@ -97,16 +99,29 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
         const Type type = e.type == engine::input::TimedPointerEvent::Type::Down ? Type::PointerDown
                           : e.type == engine::input::TimedPointerEvent::Type::Up ? Type::PointerUp
                                                                                  : Type::PointerMove;
-        timeline[30 + static_cast<int>(e.t * 60.0)].push_back(pointer(type, e.x, e.y, engine::input::kMousePointer));
+        timeline[60 + static_cast<int>(e.t * 60.0)].push_back(pointer(type, e.x, e.y, engine::input::kMousePointer));
     }
-    timeline[100] = {pointer(Type::PointerDown, 900, 200, 3)};
-    timeline[101] = {pointer(Type::PointerDown, 950, 250, 4), pointer(Type::PointerUp, 950, 250, 4)};
-    timeline[104] = {pointer(Type::PointerUp, 905, 205, 3)};
+    timeline[120] = {pointer(Type::PointerDown, 900, 200, 3)};
+    timeline[121] = {pointer(Type::PointerDown, 950, 250, 4), pointer(Type::PointerUp, 950, 250, 4)};
+    timeline[124] = {pointer(Type::PointerUp, 905, 205, 3)};
     InputEvent space;
     space.type = Type::KeyDown;
-    timeline[110] = {space};
+    timeline[130] = {space};
+    timeline[140] = {pointer(Type::PointerDown, 400, 400, engine::input::kMousePointer)};
+    timeline[142] = {pointer(Type::PointerUp, 410, 400, engine::input::kMousePointer)};
+    app::Script script;
+    ASSERT_TRUE(app::parseScript("s.script",
+                                 "0.05 draw Lighting\n2.3333 pointer down 300 300\n2.35 pointer up 300 300\n"
+                                 "2.5 print GameManager.LevelStarted\n",
+                                 script, error))
+        << error;
+    std::ostringstream scriptMessages;
+    app::ScriptPlayer player(std::move(script), scriptMessages);
+    player.onCommand([&](const app::ScriptCommand& c) { recorder.command(engine, c); });
 
-    for (int frame = 0; frame < 150; ++frame) {
+    // As the window steps: the script's commands due, the device's events, the frame.
+    for (int frame = 0; frame < 170; ++frame) {
+        player.runDue(engine, engine.time().unscaledTime);
         device->queued = timeline[frame];
         recorded->take([&](const InputEvent& e) { recorder.deviceEvent(engine, e); });
         engine.step(1.0f / 60.0f);
@@ -115,14 +130,19 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
     ASSERT_TRUE(recorder.write(engine.time().frameCount, error)) << error;
     engine.shutdown();
 
-    const std::vector<std::string> header = recorder.runArguments(150);
-    EXPECT_EQ(header, (std::vector<std::string>{"--scene", "Level 1", "--seed", "7", "--frames", "150", "--pref",
+    const std::vector<std::string> header = recorder.runArguments(170);
+    EXPECT_EQ(header, (std::vector<std::string>{"--scene", "Level 1", "--seed", "7", "--frames", "170", "--pref",
                                                 "Coins=250", "--pref", "tapToPlay=1"}));
     const auto& lines = recorder.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "0.05 input pointer move 100 100 mouse");
-    EXPECT_TRUE(contains(lines, "1.6833 input pointer down 950 250 4"));
-    EXPECT_TRUE(contains(lines, "1.8333 input key space"));
+    ASSERT_GE(lines.size(), 3u);
+    // In one frame the script's command comes first, as it did in the frame.
+    EXPECT_EQ(lines[0], "0.05 draw Lighting");
+    EXPECT_EQ(lines[1], "0.05 input pointer move 100 100 mouse");
+    EXPECT_EQ(lines[2], "0.05 input pointer move 120.5 101.25 mouse");
+    EXPECT_TRUE(contains(lines, "2.0166 input pointer down 950 250 4"));
+    EXPECT_TRUE(contains(lines, "2.1666 input key space"));
+    EXPECT_TRUE(contains(lines, "2.3333 pointer down 300 300"));
+    EXPECT_TRUE(contains(lines, "2.3333 input pointer down 400 400 mouse"));
 
     app::RunOptions replay;
     ASSERT_TRUE(app::parseRunArguments({"--replay", file.string(), "--no-summary"}, replay, error)) << error;
@@ -130,8 +150,10 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
     std::ostringstream trace, messages;
     const auto result = app::run(replay, trace, messages);
     EXPECT_EQ(result.exitCode, 0) << messages.str();
-    EXPECT_EQ(result.frames, 150);
+    EXPECT_EQ(result.frames, 170);
     const auto playedLines = fromSceneLoad(played.str());
+    EXPECT_EQ(scriptMessages.str(), "");
+    EXPECT_TRUE(contains(playedLines, "I Gesture: recognised Lighting")) << played.str();
     EXPECT_TRUE(contains(playedLines, "I Gesture: recognised Water")) << played.str();
     EXPECT_TRUE(contains(playedLines, "R input pointer up 905 205 3")) << played.str();
     EXPECT_EQ(fromSceneLoad(trace.str()), playedLines);
