@@ -80,6 +80,11 @@ void SessionRecorder::command(const engine::Engine& engine, const ScriptCommand&
     lines_.push_back(recordedTime(engine.time().frameCount, start_.frameTime) + " " + command.text.substr(rest));
 }
 
+void SessionRecorder::input(engine::Engine& engine, const std::string& args) {
+    lines_.push_back(recordedTime(engine.time().frameCount, start_.frameTime) + " input " + args);
+    engine.log().runner("input " + args);
+}
+
 void SessionRecorder::deviceEvent(engine::Engine& engine, const engine::input::InputEvent& e) {
     using Type = engine::input::InputEvent::Type;
     std::string args;
@@ -92,14 +97,25 @@ void SessionRecorder::deviceEvent(engine::Engine& engine, const engine::input::I
         args += pixels(e.position.x) + " " + pixels(e.position.y) + " ";
         args += e.pointer == engine::input::kMousePointer ? "mouse" : std::to_string(e.pointer);
     }
-    lines_.push_back(recordedTime(engine.time().frameCount, start_.frameTime) + " input " + args);
-    engine.log().runner("input " + args);
+    input(engine, args);
 }
 
 void SessionRecorder::afterFrame(engine::Engine& engine) {
+    // The window sets the screen to its size as it draws a frame; the replay learns of a change
+    // before the next frame, which is the first to see it.
+    const engine::ScreenDef screen = engine::screenOf(engine);
+    if (screenWidth_ == 0) {
+        screenWidth_ = start_.session.screenWidth > 0 ? start_.session.screenWidth : screen.width;
+        screenHeight_ = start_.session.screenHeight > 0 ? start_.session.screenHeight : screen.height;
+    }
+    if (screen.width != screenWidth_ || screen.height != screenHeight_) {
+        screenWidth_ = screen.width;
+        screenHeight_ = screen.height;
+        input(engine, "screen " + std::to_string(screen.width) + " " + std::to_string(screen.height));
+    }
     std::erase_if(surfaces_, [](const TrackedSurface& t) { return t.surface.empty(); });
     const double now = engine.time().unscaledTime * 1000.0;
-    const auto screenHeight = static_cast<float>(engine::screenOf(engine).height);
+    const auto screenHeight = static_cast<float>(screen.height);
     // Inactive ones too: a surface hidden in the frame it recognised a figure still counts it.
     for (auto* surface : engine.FindAll<engine::gesture::DrawingSurface>(true)) {
         auto it = std::find_if(surfaces_.begin(), surfaces_.end(),

@@ -4,8 +4,8 @@
 // The file starts with one "#! args" line, the options of `spellwalk run` that rebuild the start of
 // the session (scene, seed, screen, services switches, every stored value as --pref, and its
 // length as --frames); then every input at the start of the frame that took it: the script's
-// commands as they were carried out, and the device's pointer, touch and key events as `input`
-// commands. A time is the start of its frame rounded down to 0.1 ms, so a replay that steps
+// commands as they were carried out, and the device's pointer, touch and key events and the
+// window's resizes as `input` commands. A time is the start of its frame rounded down to 0.1 ms, so a replay that steps
 // the same fixed frame time carries each line out before the very same frame.
 //
 // The figures drawn on drawing surfaces are kept beside it, one gesture log each, in FILE.figures/
@@ -58,8 +58,9 @@ public:
     // A device event the engine's next frame will sample; written to the trace as the runner line
     // "input ARGS", the line its replay writes for it.
     void deviceEvent(engine::Engine& engine, const engine::input::InputEvent& event);
-    // After each frame: follows the strokes on the scene's drawing surfaces and keeps the figures
-    // they recognised.
+    // After each frame: keeps a change of the screen's size (a resized window) as an input for the
+    // next frame, follows the strokes on the scene's drawing surfaces and keeps the figures they
+    // recognised.
     void afterFrame(engine::Engine& engine);
 
     // Whether the recording can be written where it was asked for, before a session is played for
@@ -80,11 +81,13 @@ private:
         int recognitions = 0;
         std::vector<std::vector<TimedPoint>> strokes;  // as the surface holds them, each point timed
     };
+    void input(engine::Engine& engine, const std::string& args);
     void track(TrackedSurface& tracked, double now, float screenHeight);
 
     std::filesystem::path file_;
     RecordingStart start_;
-    std::vector<std::string> lines_;  // the commands, in the order they happened
+    std::vector<std::string> lines_;          // the commands, in the order they happened
+    int screenWidth_ = 0, screenHeight_ = 0;  // the size the replay has reached
     std::vector<TrackedSurface> surfaces_;
     std::vector<FigureLog> figures_;
 };

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input_player.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/screen/screen.h"
 #include "engine/ui/button.h"
 #include "game/services/native_callback_receiver.h"
 
@@ -72,13 +73,19 @@ std::string checkKey(const Args& a) {
     return engine::input::Input::keyFromName(a[0]) ? "" : "unknown key '" + a[0] + "' (space, escape or home)";
 }
 
-// "input pointer down|move|up X Y mouse|ID" or "input key NAME": the pointer and key commands with
-// the pointer always named.
+// "input pointer down|move|up X Y mouse|ID", "input key NAME" (the pointer and key commands with
+// the pointer always named) or "input screen W H" (the window resized to W x H pixels).
 std::string checkInput(const Args& a) {
     const Args rest(a.begin() + 1, a.end());
     if (a[0] == "pointer" && rest.size() == 4) return checkPointer(rest);
     if (a[0] == "key" && rest.size() == 1) return checkKey(rest);
-    return "usage: input pointer down|move|up X Y mouse|ID, or input key space|escape|home";
+    if (a[0] == "screen" && rest.size() == 2) {
+        for (const std::string& side : rest)
+            if (!parseWholeNumber(side, 1, kMaxScreenSide))
+                return "a screen side is a whole number of pixels from 1 to 16384, got '" + side + "'";
+        return "";
+    }
+    return "usage: input pointer down|move|up X Y mouse|ID, input key space|escape|home, or input screen W H";
 }
 
 std::string checkPref(const Args& a) {
@@ -121,6 +128,11 @@ bool runKey(VerbContext& c, const Args& a, std::string& error) {
 
 bool runInput(VerbContext& c, const Args& a, std::string& error) {
     const Args rest(a.begin() + 1, a.end());
+    if (a[0] == "screen") {
+        engine::Screen::install(c.engine).setSize(static_cast<int>(*parseWholeNumber(rest[0], 1, kMaxScreenSide)),
+                                                  static_cast<int>(*parseWholeNumber(rest[1], 1, kMaxScreenSide)));
+        return true;
+    }
     return a[0] == "pointer" ? runPointer(c, rest, error) : runKey(c, rest, error);
 }
 
@@ -225,8 +237,8 @@ const std::array kVerbs{
              runNative},
     VerbSpec{"call", "call TARGET OPERATION [TEXT]", "call a named operation, with one text if given", 2, 3, checkCall,
              runCall},
-    VerbSpec{"input", "input pointer|key ARGS", "a window's pointer or key event, as play --record keeps it", 2, 5,
-             checkInput, runInput, true},
+    VerbSpec{"input", "input pointer|key|screen ARGS",
+             "a window's pointer, key or resize event, as play --record keeps it", 2, 5, checkInput, runInput, true},
     VerbSpec{"quit", "quit", "end the run before the next frame", 0, 0, nullptr, runQuit},
 };
 

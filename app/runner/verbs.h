@@ -47,5 +47,7 @@ struct VerbSpec {
 inline constexpr double kMaxPointerCoordinate = 100000.0;
 // Touch ids a pointer command names: the window's finger ids keep their low 30 bits.
 inline constexpr int64_t kMaxTouchId = 0x3fffffff;
+// The largest screen side a recorded resize names, pixels (as the window's own bound).
+inline constexpr int64_t kMaxScreenSide = 16384;
 
 }  // namespace app

@@ -86,6 +86,8 @@ TEST(ReplayOptions, RefusalsNameTheFileOrTheOption) {
 // The lines a recording writes for a device's events read back; malformed ones are refused where
 // the script is read.
 TEST(ReplayOptions, DeviceInputLines) {
+    const std::string kInputUsage =
+        "usage: input pointer down|move|up X Y mouse|ID, input key space|escape|home, or input screen W H";
     struct Case {
         std::string line;
         std::string refusal;  // empty: accepted
@@ -94,12 +96,14 @@ TEST(ReplayOptions, DeviceInputLines) {
         {"0.5 input pointer down 640.25 360 mouse", ""},
         {"0.5 input pointer move 1 2 1073741823", ""},
         {"0.5 input key escape", ""},
+        {"0.5 input screen 1024 640", ""},
+        {"0.5 input screen 0 640", "a screen side is a whole number of pixels from 1 to 16384, got '0'"},
+        {"0.5 input screen 800", kInputUsage},
         {"0.5 pointer down 1 2 mouse", ""},
         {"0.5 pointer up 1 2 5", ""},
-        {"0.5 input pointer down 1 2",
-         "usage: input pointer down|move|up X Y mouse|ID, or input key space|escape|home"},
+        {"0.5 input pointer down 1 2", kInputUsage},
         {"0.5 input key f1", "unknown key 'f1' (space, escape or home)"},
-        {"0.5 input jump 1", "usage: input pointer down|move|up X Y mouse|ID, or input key space|escape|home"},
+        {"0.5 input jump 1", kInputUsage},
         {"0.5 input pointer press 1 2 mouse", "usage: pointer down|move|up X Y [mouse|ID]"},
         {"0.5 pointer down 1 2 finger", "the pointer is 'mouse' or a touch id from 0 to 1073741823, got 'finger'"},
         {"0.5 pointer down 1 2 -1", "the pointer is 'mouse' or a touch id from 0 to 1073741823, got '-1'"},

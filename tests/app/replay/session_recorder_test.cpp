@@ -17,6 +17,7 @@
 #include "engine/gesture/figure_playback.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/input/input.h"
+#include "engine/screen/screen.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -125,6 +126,8 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
         device->queued = timeline[frame];
         recorded->take([&](const InputEvent& e) { recorder.deviceEvent(engine, e); });
         engine.step(1.0f / 60.0f);
+        // The window resized, as the renderer sets the screen in its frame.
+        if (frame == 150) engine::Screen::install(engine).setSize(1024, 640);
         recorder.afterFrame(engine);
     }
     ASSERT_TRUE(recorder.write(engine.time().frameCount, error)) << error;
@@ -143,6 +146,7 @@ TEST(SessionRecording, DeviceInputReplaysToTheSameTrace) {
     EXPECT_TRUE(contains(lines, "2.1666 input key space"));
     EXPECT_TRUE(contains(lines, "2.3333 pointer down 300 300"));
     EXPECT_TRUE(contains(lines, "2.3333 input pointer down 400 400 mouse"));
+    EXPECT_TRUE(contains(lines, "2.5166 input screen 1024 640"));
 
     app::RunOptions replay;
     ASSERT_TRUE(app::parseRunArguments({"--replay", file.string(), "--no-summary"}, replay, error)) << error;
