@@ -292,8 +292,8 @@ CommandLine::CommandLine() {
     playCmd_->footer(
         "F3 shows and hides the debug overlay: frame time, objects in the scene, the last figure recognised and its "
         "score.\n"
-        "Without a display: the headless demo of Level 1 runs instead, or, with --screenshot, the picture is "
-        "rendered offscreen.\n\n" +
+        "Without a display: the headless demo of Level 1 runs instead (--record records it), or, with --screenshot, "
+        "the picture is rendered offscreen.\n\n" +
         examplesFooter(kPlayExamples));
 
     typesCmd_ = cli_.add_subcommand("types",
@@ -367,7 +367,7 @@ bool CommandLine::takeRecording(std::string& refusal) {
     const std::string file = replayPath_.string();
     // A replay is the recorded session: what shaped it comes from the file alone.
     for (const char* name : {"--scene", "--seconds", "--frames", "--dt", "--seed", "--pref", "--script", "--profile",
-                             "--offline", "--channel", "--safe-area-top", "--width", "--height"})
+                             "--offline", "--channel", "--platform", "--safe-area-top", "--width", "--height"})
         if (runCmd_->count(name))
             return refusal = std::string("spellwalk run: --replay takes ") + name + " from the recording", false;
     std::vector<std::string> args;

@@ -171,6 +171,7 @@ std::vector<std::string> SessionRecorder::runArguments(int64_t frames) const {
         args.insert(args.end(), {"--width", std::to_string(s.screenWidth), "--height", std::to_string(s.screenHeight)});
     if (s.offline) args.emplace_back("--offline");
     if (!s.channel.empty()) args.insert(args.end(), {"--channel", s.channel});
+    if (!s.platform.empty()) args.insert(args.end(), {"--platform", s.platform});
     if (s.safeAreaTop > 0) args.insert(args.end(), {"--safe-area-top", std::to_string(s.safeAreaTop)});
     for (const auto& [key, value] : start_.prefs)
         args.insert(args.end(), {"--pref", key + "=" + std::to_string(value)});

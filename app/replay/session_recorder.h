@@ -36,7 +36,7 @@ namespace app {
 // What a session started from.
 struct RecordingStart {
     std::string scene;                                   // the scene it started in, by name
-    SessionOptions session;                              // seed, screen, offline, channel, safe area
+    SessionOptions session;                              // seed, screen, offline, channel, platform, safe area
     std::vector<std::pair<std::string, int32_t>> prefs;  // the settings store before the scene loaded
     double frameTime = 1.0 / 60.0;                       // seconds a frame
 };

@@ -12,7 +12,7 @@ TEST(ReplayOptions, TheRecordingGivesTheSessionAndTheCommandLineTheOutput) {
     const test::TempDir dir{"spellwalk-replay"};
     dir.write("r.replay",
               "# a recording\n#! args --scene \"Level 1\" --seed 7 --frames 300 --width 800 --height 600 --pref "
-              "Coins=250 --offline --channel storetest\n0.5 click GameManager.btn_tapToPlay\n");
+              "Coins=250 --offline --channel storetest --platform android\n0.5 click GameManager.btn_tapToPlay\n");
     const std::string file = (dir / "r.replay").string();
     app::RunOptions o;
     std::string error;
@@ -24,6 +24,7 @@ TEST(ReplayOptions, TheRecordingGivesTheSessionAndTheCommandLineTheOutput) {
     EXPECT_EQ(o.session.screenHeight, 600);
     EXPECT_TRUE(o.session.offline);
     EXPECT_EQ(o.session.channel, "storetest");
+    EXPECT_EQ(o.session.platform, "android");
     EXPECT_EQ(o.prefs, (std::vector<std::pair<std::string, int32_t>>{{"Coins", 250}}));
     EXPECT_EQ(o.scriptFile, file);
     EXPECT_EQ(o.trace, "-");  // printed unless asked otherwise
