@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/option_values.h"
+#include "app/replay/replay_file.h"
 #include "app/runner/runner.h"
 #include "app/runner/verbs.h"
 #include "app/setup.h"
@@ -22,11 +23,13 @@ const std::vector<std::string> kRunExamples{
     R"(spellwalk run --scene "Level 1" --seconds 42 --script assets/demo.script --trace -)",
     R"(spellwalk run --scene Launcher --seconds 2 --pref saveLeveL=3 --dump-prefs)",
     R"(spellwalk run --scene "Level 1" --frames 120 --log-level info)",
+    R"(spellwalk run --replay session.replay)",
 };
 const std::vector<std::string> kPlayExamples{
     R"(spellwalk play --scene "Level 2")",
     R"(spellwalk play --screenshot shot.png --at 2)",
     R"(spellwalk play --script assets/demo.script --screenshot win.png --at 41)",
+    R"(spellwalk play --record session.replay)",
 };
 
 std::vector<std::string> allExamples() {
@@ -187,6 +190,8 @@ public:
     // Parses the arguments after the program's name. Done: help or version was printed.
     // Refused: `refusal` names the command and says why.
     Outcome parse(std::vector<std::string> args, std::string& refusal);
+    // Takes the run's options from the recording --replay names; false with the refusal.
+    bool takeRecording(std::string& refusal);
 
     RunOptions run;
     WindowOptions window;
@@ -203,6 +208,7 @@ private:
     double seconds_ = -1;
     int64_t frames_ = -1;
     bool noSummary_ = false;
+    std::filesystem::path replayPath_;
 };
 
 CommandLine::CommandLine() {
@@ -231,8 +237,16 @@ CommandLine::CommandLine() {
                    if (v) run.prefs.emplace_back(t.substr(0, eq), static_cast<int32_t>(*v));
                    return v.has_value();
                });
+    r.value("--width", "PIXELS", "Screen width", "a whole number from 64 to 16384",
+            whole(run.session.screenWidth, 64, 16384), "1280");
+    r.value("--height", "PIXELS", "Screen height", "a whole number from 64 to 16384",
+            whole(run.session.screenHeight, 64, 16384), "720");
     r.value("--script", "FILE", "Script of timed commands, '<seconds> <verb> <args>' lines (verbs below)",
             "a script file", text(run.scriptFile));
+    r.value("--replay", "FILE",
+            "Play a recording of spellwalk play --record again: its scene, seed, stored values and inputs; the "
+            "trace goes to standard output unless --trace says otherwise",
+            "a recording file", path(replayPath_));
     r.value("--trace", "FILE|-", "Write the trace, '<frame> <game time> I|E|R <text>' lines",
             "a file to write anew, or - for standard output", text(run.trace));
     r.flag("--dump-prefs", "Print the settings store at the end as KEY=VALUE lines", run.dumpPrefs);
@@ -268,12 +282,18 @@ CommandLine::CommandLine() {
     p.value("--at", "SECONDS", "Seconds of play before the screenshot", "a number of seconds from 0 to 3600",
             decimal(window.screenshotAt, 0, 3600), "1");
     p.flag("--debug-overlay", "Start with the debug overlay shown (F3 shows and hides it)", window.debugOverlay);
+    p.value("--record", "FILE",
+            "Record the session: a runner script of every input with the scene, seed and stored values it started "
+            "from (run --replay plays it), and the figures drawn as gesture logs in FILE.figures/",
+            "a file to write anew", path(window.record));
+    p.value("--trace", "FILE|-", "Write the trace, '<frame> <game time> I|E|R <text>' lines",
+            "a file to write anew, or - for standard output", text(window.trace));
     addSessionOptions(p, window.session, window.console, "$XDG_DATA_HOME/spellwalk", "info");
     playCmd_->footer(
         "F3 shows and hides the debug overlay: frame time, objects in the scene, the last figure recognised and its "
         "score.\n"
-        "Without a display: the headless demo of Level 1 runs instead, or, with --screenshot, the picture is "
-        "rendered offscreen.\n\n" +
+        "Without a display: the headless demo of Level 1 runs instead (--record records it), or, with --screenshot, "
+        "the picture is rendered offscreen.\n\n" +
         examplesFooter(kPlayExamples));
 
     typesCmd_ = cli_.add_subcommand("types",
@@ -311,6 +331,7 @@ CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::stri
         if (seconds_ >= 0) run.seconds = seconds_;
         if (frames_ >= 0) run.frames = frames_;
         run.summary = !noSummary_;
+        if (!replayPath_.empty() && !takeRecording(refusal)) return Outcome::Refused;
         return Outcome::Run;
     }
     if (typesCmd_->parsed()) {
@@ -340,6 +361,38 @@ CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::stri
     }
     // `spellwalk` alone opens the game as `spellwalk play` does.
     return Outcome::Play;
+}
+
+bool CommandLine::takeRecording(std::string& refusal) {
+    const std::string file = replayPath_.string();
+    // A replay is the recorded session: what shaped it comes from the file alone.
+    for (const char* name : {"--scene", "--seconds", "--frames", "--dt", "--seed", "--pref", "--script", "--profile",
+                             "--offline", "--channel", "--platform", "--safe-area-top", "--width", "--height"})
+        if (runCmd_->count(name))
+            return refusal = std::string("spellwalk run: --replay takes ") + name + " from the recording", false;
+    std::vector<std::string> args;
+    std::string error;
+    if (!readRecordedArguments(file, args, error)) return refusal = "spellwalk run: " + error, false;
+    for (const std::string& a : args)
+        for (const char* own : {"--replay", "--script"})
+            if (a == own || a.rfind(std::string(own) + "=", 0) == 0)
+                return refusal = "spellwalk run: " + file + ": the recorded arguments may not name " + own +
+                                 " (a recording's commands are its own lines)",
+                       false;
+    RunOptions recorded;
+    if (!parseRunArguments(args, recorded, error)) {
+        const std::string prefix = "spellwalk run: ";
+        if (error.rfind(prefix, 0) == 0) error.erase(0, prefix.size());
+        return refusal = prefix + file + ": the recorded arguments: " + error, false;
+    }
+    recorded.scriptFile = file;
+    recorded.trace = runCmd_->count("--trace") ? run.trace : "-";
+    recorded.dumpPrefs = run.dumpPrefs;
+    recorded.summary = run.summary;
+    recorded.console = run.console;
+    if (runCmd_->count("--assets")) recorded.session.assets = run.session.assets;
+    run = std::move(recorded);
+    return true;
 }
 
 }  // namespace

@@ -23,8 +23,13 @@ std::unique_ptr<Session> Session::start(const SessionOptions& options,
     SessionOptions resolved = options;
     resolved.assets = assets;
     std::unique_ptr<Session> session(new Session(resolved));
-    for (const auto& sink : sinks) session->engine().log().addSink(sink);
-    installServices(session->engine(), resolved);
+    engine::Engine& engine = session->engine();
+    for (const auto& sink : sinks) engine.log().addSink(sink);
+    installServices(engine, resolved);
+    // Scene loads are runner lines of the trace, in the window as headless, so the two compare.
+    (void)engine.sceneLoaded.subscribe([&engine](const std::string& name, int index) {
+        engine.log().runner("scene loaded \"" + name + "\" (index " + std::to_string(index) + ")");
+    });
     return session;
 }
 

@@ -61,6 +61,8 @@ std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text) {
 
 void installServices(engine::Engine& engine, const SessionOptions& options) {
     engine::installEngineServices(engine);
+    if (options.screenWidth > 0 && options.screenHeight > 0)
+        engine::Screen::install(engine).setSize(options.screenWidth, options.screenHeight);
     if (options.safeAreaTop > 0) {
         // A simulated notch: the top of the screen is not safe for the interface.
         auto& screen = engine::Screen::install(engine);

@@ -22,6 +22,8 @@ struct SessionOptions {
     int safeAreaTop = 0;   // simulated notch, pixels
     // The component types of the session; empty: every engine and game type (allTypes()).
     std::shared_ptr<engine::TypeRegistry> types;
+    int screenWidth = 0;  // screen size in pixels; 0 keeps the project's (1280 x 720 by default)
+    int screenHeight = 0;
 };
 
 // $SPELLWALK_ASSETS, else the source tree's assets/, else assets/ beside the executable.

@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/debug_overlay.h"
+#include "app/log_sinks.h"
+#include "app/replay/recording_input_source.h"
+#include "app/replay/session_recorder.h"
 #include "app/runner/runner.h"
 #include "app/runner/script_player.h"
 #include "app/session.h"
@@ -41,7 +45,8 @@ int headlessDemo(const WindowOptions& options, const std::string& why) {
     run.session = options.session;
     run.session.headless = true;
     run.seconds = kDemoSeconds;
-    run.trace = "-";
+    run.trace = options.trace.empty() ? "-" : options.trace;
+    run.record = options.record.string();
     run.console = options.console;
     if (options.scene.empty() && options.scriptFile.empty()) {
         run.scene = "Level 1";
@@ -108,7 +113,15 @@ int playWindow(const WindowOptions& options) {
     SessionOptions sessionOptions = options.session;
     sessionOptions.headless = false;
     if (sessionOptions.profile.empty()) sessionOptions.profile = defaultProfileDir();
-    auto session = Session::start(sessionOptions, {std::make_shared<ConsoleLog>(options.console)}, error);
+    // The screen is the window's from the first frame, so a replay can start from the same one.
+    sessionOptions.screenWidth = window->width();
+    sessionOptions.screenHeight = window->height();
+    std::vector<std::shared_ptr<engine::LogSink>> sinks;
+    if (!addLogSinks(options.trace, options.console, std::cout, sinks, error)) {
+        std::cerr << "spellwalk play: " << error << '\n';
+        return 2;
+    }
+    auto session = Session::start(sessionOptions, sinks, error);
     if (!session) {
         std::cerr << "spellwalk play: " << error << '\n';
         return 2;
@@ -121,6 +134,23 @@ int playWindow(const WindowOptions& options) {
         std::cerr << "spellwalk play: the renderer could not start\n";
         return 2;
     }
+    // Fixed engine steps of 1/60 s under a render loop at the display's rate.
+    constexpr double kStep = 1.0 / 60.0;
+    std::optional<SessionRecorder> recorder;
+    std::shared_ptr<RecordingInputSource> recordedInput;
+    if (!options.record.empty()) {
+        const auto& stored = engine.prefs().values();
+        recorder.emplace(
+            options.record,
+            RecordingStart{
+                session->sceneToStart(options.scene), sessionOptions, {stored.begin(), stored.end()}, kStep});
+        if (!recorder->writable(error)) {
+            std::cerr << "spellwalk play: " << error << '\n';
+            return 2;
+        }
+        recordedInput = std::make_shared<RecordingInputSource>(input);
+        engine::input::Input::install(engine).setSource(recordedInput);
+    }
     if (!session->loadScene(options.scene, error)) {
         std::cerr << "spellwalk play: " << error << '\n';
         return 2;
@@ -128,9 +158,8 @@ int playWindow(const WindowOptions& options) {
     DebugOverlay overlay(engine);
     if (options.debugOverlay) overlay.toggle();
     ScriptPlayer player(std::move(script), std::cerr);
+    if (recorder) player.onCommand([&](const ScriptCommand& c) { recorder->command(engine, c); });
 
-    // Fixed engine steps of 1/60 s under a render loop at the display's rate.
-    constexpr double kStep = 1.0 / 60.0;
     double pending = 0.0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -151,10 +180,14 @@ int playWindow(const WindowOptions& options) {
         while (pending >= kStep && steps < 4) {
             player.runDue(engine, engine.time().unscaledTime);
             if (player.quitRequested()) break;
+            // The device's events of this frame, after the script's commands, as the replay has them.
+            if (recordedInput)
+                recordedInput->take([&](const engine::input::InputEvent& e) { recorder->deviceEvent(engine, e); });
             if (auto* cam = engine::Camera::main(engine))
                 renderer->setViewProjection(cam->projectionMatrix() * cam->viewMatrix());
             overlay.update(frameSeconds);
             engine.step(static_cast<float>(kStep));
+            if (recorder) recorder->afterFrame(engine);
             pending -= kStep;
             ++steps;
         }
@@ -168,6 +201,10 @@ int playWindow(const WindowOptions& options) {
     if (player.commandsFailed() > 0) exitCode = 1;
     if (screenshot && !shotWritten) {
         std::cerr << "spellwalk play: " << options.screenshot << " was not written\n";
+        exitCode = 1;
+    }
+    if (recorder && !recorder->write(engine.time().frameCount, error)) {
+        std::cerr << "spellwalk play: " << error << '\n';
         exitCode = 1;
     }
     engine.shutdown();

@@ -1,6 +1,7 @@
 #pragma once
 // The game window: `spellwalk play`.
 
+#include <filesystem>
 #include <string>
 
 #include "app/console_log.h"
@@ -16,7 +17,9 @@ struct WindowOptions {
     std::string scriptFile;  // runner script carried out as the game plays
     std::string screenshot;  // PNG to write, then quit
     double screenshotAt = 1.0;
-    bool debugOverlay = false;  // shown from the start
+    bool debugOverlay = false;     // shown from the start
+    std::filesystem::path record;  // recording of the session to write, with its figures beside it
+    std::string trace;             // "" none, "-" stdout, else a file (written anew)
     ConsoleLevel console = ConsoleLevel::Info;
 };
 

@@ -5,7 +5,9 @@
 #include <iomanip>
 #include <iostream>
 
+#include "app/log_sinks.h"
 #include "app/option_values.h"
+#include "app/replay/session_recorder.h"
 #include "app/runner/script_player.h"
 #include "app/session.h"
 
@@ -56,17 +58,7 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
 
     auto counter = std::make_shared<CountingSink>();
     std::vector<std::shared_ptr<engine::LogSink>> sinks{counter};
-    if (options.trace == "-") {
-        sinks.push_back(std::make_shared<engine::StreamSink>(traceOut));
-    } else {
-        if (!options.trace.empty()) {
-            // A trace file holds this run only: emptied first, then written line by line.
-            if (!std::ofstream(options.trace, std::ios::trunc))
-                return cannotStart("cannot write the trace file " + options.trace);
-            sinks.push_back(std::make_shared<engine::FileSink>(options.trace));
-        }
-        sinks.push_back(std::make_shared<ConsoleLog>(options.console));
-    }
+    if (!addLogSinks(options.trace, options.console, traceOut, sinks, error)) return cannotStart(error);
     SessionOptions sessionOptions = options.session;
     sessionOptions.headless = true;
     auto session = Session::start(sessionOptions, sinks, error);
@@ -74,25 +66,31 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     engine::Engine& engine = session->engine();
     for (const auto& [k, v] : options.prefs) engine.prefs().SetInt(k, v);
 
-    auto loadedToken = engine.sceneLoaded.subscribe([&](const std::string& name, int index) {
-        engine.log().runner("scene loaded \"" + name + "\" (index " + std::to_string(index) + ")");
-    });
-    (void)loadedToken;
-
     const std::string scene = session->sceneToStart(options.scene);
+    std::optional<SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        const auto& stored = engine.prefs().values();
+        recorder.emplace(options.record,
+                         RecordingStart{scene, sessionOptions, {stored.begin(), stored.end()}, options.dt});
+        if (!recorder->writable(error)) return cannotStart(error);
+    }
     if (!session->loadScene(options.scene, error)) return cannotStart(error);
 
     const double seconds = options.seconds.value_or(options.frames ? kMaxRunSeconds : 10.0);
     const int64_t frames = options.frames.value_or(INT64_MAX);
     ScriptPlayer player(std::move(script), messages);
+    if (recorder) player.onCommand([&](const ScriptCommand& c) { recorder->command(engine, c); });
     double unscaled = 0.0;
     while (result.frames < frames && unscaled + 1e-9 < seconds) {
         // Commands due by the start of this frame run before its input is sampled.
         player.runDue(engine, unscaled);
         if (player.quitRequested()) break;
         engine.step(static_cast<float>(options.dt));
+        if (recorder) recorder->afterFrame(engine);
         ++result.frames;
-        unscaled += options.dt;
+        // A product, not a running sum: over a long run the sum drifts past the player's margin and
+        // a command would wait a frame longer than its time says.
+        unscaled = static_cast<double>(result.frames) * options.dt;
     }
     // Commands due at the very end still run; later ones are reported, not dropped silently.
     player.runDue(engine, unscaled);
@@ -111,6 +109,10 @@ RunResult run(const RunOptions& options, std::ostream& traceOut, std::ostream& m
     result.infoLines = counter->info;
     result.errorLines = counter->errors;
     result.exitCode = result.commandsFailed > 0 ? 1 : 0;
+    if (recorder && !recorder->write(result.frames, error)) {
+        messages << "spellwalk: " << error << '\n';
+        result.exitCode = 1;
+    }
     if (options.summary) {
         std::ostream& out = options.trace == "-" ? messages : traceOut;
         out << std::fixed << std::setprecision(2) << "Spellwalk headless run\n"

@@ -28,14 +28,15 @@ struct RunOptions {
     double dt = 1.0 / 60.0;
     std::vector<std::pair<std::string, int32_t>> prefs;  // set before the scene loads
     std::string scriptFile;
-    std::string trace;  // "" none, "-" stdout, else a file (written anew)
+    std::string trace;   // "" none, "-" stdout, else a file (written anew)
+    std::string record;  // a recording of the run to write (`spellwalk play --record` without a display)
     bool dumpPrefs = false;
     bool summary = true;
     ConsoleLevel console = ConsoleLevel::Error;  // what reaches the terminal when the trace does not
 };
 
 struct RunResult {
-    int exitCode = 0;  // 0 ok, 1 a command failed, 2 the run could not start
+    int exitCode = 0;  // 0 ok, 1 a command failed (or the recording was not written), 2 the run could not start
     int64_t frames = 0;
     double gameTime = 0.0;
     int infoLines = 0;

@@ -26,7 +26,14 @@ ScriptPlayer::ScriptPlayer(Script script, std::ostream& messages) : script_(std:
 void ScriptPlayer::runDue(engine::Engine& engine, double now) {
     while (!quit_ && next_ < script_.commands.size() && script_.commands[next_].at <= now + kDueMargin) {
         const ScriptCommand& cmd = script_.commands[next_++];
-        engine.log().runner("script " + cmd.text);
+        if (cmd.verb->device) {
+            // As the recorded window wrote it: the arguments one space apart.
+            std::string line = "input";
+            for (const std::string& arg : cmd.args) line += " " + arg;
+            engine.log().runner(line);
+        } else {
+            engine.log().runner("script " + cmd.text);
+        }
         ++run_;
         VerbContext context{engine};
         std::string why;
@@ -36,6 +43,7 @@ void ScriptPlayer::runDue(engine::Engine& engine, double now) {
             messages_ << script_.file << ":" << cmd.line << ": " << why << '\n';
         }
         quit_ = quit_ || context.quit;
+        if (onCommand_) onCommand_(cmd);
     }
 }
 

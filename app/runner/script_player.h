@@ -4,6 +4,7 @@
 // there too and to `messages` as "FILE:LINE: reason".
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 
 #include "app/runner/script.h"
@@ -20,6 +21,8 @@ public:
 
     // Carries out, in order, every command due by `now` (unscaled seconds); stops after `quit`.
     void runDue(engine::Engine& engine, double now);
+    // Called with each command once it has been carried out, failed or not (a session recording).
+    void onCommand(std::function<void(const ScriptCommand&)> listener) { onCommand_ = std::move(listener); }
     // Reports the commands left when the run ended at `end` seconds: they were never carried out.
     void reportUnreached(engine::Engine& engine, double end);
 
@@ -31,6 +34,7 @@ public:
 private:
     Script script_;
     std::ostream& messages_;
+    std::function<void(const ScriptCommand&)> onCommand_;
     size_t next_ = 0;
     bool quit_ = false;
     int run_ = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "app/option_values.h"
 #include "app/runner/target.h"
@@ -15,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input_player.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/screen/screen.h"
 #include "engine/ui/button.h"
 #include "game/services/native_callback_receiver.h"
 
@@ -50,16 +52,40 @@ engine::input::Input* inputOf(engine::Engine& e, std::string& error) {
 
 // --- checks, when the script is read ------------------------------------------------------------
 
+// The pointer a command moves: the script's own touch, the mouse, or a touch by its id.
+std::optional<int> pointerId(const Args& a) {
+    if (a.size() < 4) return engine::input::ScriptedInputSource::kScriptPointer;
+    if (a[3] == "mouse") return engine::input::kMousePointer;
+    if (const auto id = parseWholeNumber(a[3], 0, kMaxTouchId)) return static_cast<int>(*id);
+    return std::nullopt;
+}
+
 std::string checkPointer(const Args& a) {
-    if (a[0] != "down" && a[0] != "move" && a[0] != "up") return "usage: pointer down|move|up X Y";
+    if (a[0] != "down" && a[0] != "move" && a[0] != "up") return "usage: pointer down|move|up X Y [mouse|ID]";
     for (size_t i = 1; i < 3; ++i)
         if (!parseDecimal(a[i], -kMaxPointerCoordinate, kMaxPointerCoordinate))
             return "pointer coordinates must be numbers from -100000 to 100000, got '" + a[i] + "'";
+    if (!pointerId(a)) return "the pointer is 'mouse' or a touch id from 0 to 1073741823, got '" + a[3] + "'";
     return "";
 }
 
 std::string checkKey(const Args& a) {
     return engine::input::Input::keyFromName(a[0]) ? "" : "unknown key '" + a[0] + "' (space, escape or home)";
+}
+
+// "input pointer down|move|up X Y mouse|ID", "input key NAME" (the pointer and key commands with
+// the pointer always named) or "input screen W H" (the window resized to W x H pixels).
+std::string checkInput(const Args& a) {
+    const Args rest(a.begin() + 1, a.end());
+    if (a[0] == "pointer" && rest.size() == 4) return checkPointer(rest);
+    if (a[0] == "key" && rest.size() == 1) return checkKey(rest);
+    if (a[0] == "screen" && rest.size() == 2) {
+        for (const std::string& side : rest)
+            if (!parseWholeNumber(side, 1, kMaxScreenSide))
+                return "a screen side is a whole number of pixels from 1 to 16384, got '" + side + "'";
+        return "";
+    }
+    return "usage: input pointer down|move|up X Y mouse|ID, input key space|escape|home, or input screen W H";
 }
 
 std::string checkPref(const Args& a) {
@@ -82,13 +108,14 @@ bool runPointer(VerbContext& c, const Args& a, std::string& error) {
     // Checked against the coordinate bound when the script was read, so the float holds them.
     const auto x = static_cast<float>(*parseDecimal(a[1], -kMaxPointerCoordinate, kMaxPointerCoordinate));
     const auto y = static_cast<float>(*parseDecimal(a[2], -kMaxPointerCoordinate, kMaxPointerCoordinate));
+    const int pointer = *pointerId(a);
     auto& src = in->scripted();
     if (a[0] == "down")
-        src.pointerDown(x, y);
+        src.pointerDown(x, y, pointer);
     else if (a[0] == "move")
-        src.pointerMove(x, y);
+        src.pointerMove(x, y, pointer);
     else
-        src.pointerUp(x, y);
+        src.pointerUp(x, y, pointer);
     return true;
 }
 
@@ -97,6 +124,16 @@ bool runKey(VerbContext& c, const Args& a, std::string& error) {
     if (!in) return false;
     in->scripted().key(*engine::input::Input::keyFromName(a[0]));
     return true;
+}
+
+bool runInput(VerbContext& c, const Args& a, std::string& error) {
+    const Args rest(a.begin() + 1, a.end());
+    if (a[0] == "screen") {
+        engine::Screen::install(c.engine).setSize(static_cast<int>(*parseWholeNumber(rest[0], 1, kMaxScreenSide)),
+                                                  static_cast<int>(*parseWholeNumber(rest[1], 1, kMaxScreenSide)));
+        return true;
+    }
+    return a[0] == "pointer" ? runPointer(c, rest, error) : runKey(c, rest, error);
 }
 
 bool runClick(VerbContext& c, const Args& a, std::string& error) {
@@ -183,8 +220,9 @@ bool runQuit(VerbContext& c, const Args&, std::string&) {
 }
 
 const std::array kVerbs{
-    VerbSpec{"pointer", "pointer down|move|up X Y", "press, move or release the pointer at screen pixels X Y", 3, 3,
-             checkPointer, runPointer},
+    VerbSpec{"pointer", "pointer down|move|up X Y [mouse|ID]",
+             "press, move or release a touch (touch ID, or the mouse) at screen pixels X Y", 3, 4, checkPointer,
+             runPointer},
     VerbSpec{"click", "click TARGET", "click the button of the object TARGET names", 1, 1, nonEmptyTarget, runClick},
     VerbSpec{"key", "key space|escape|home", "press and release a key", 1, 1, checkKey, runKey},
     VerbSpec{"draw", "draw PATTERN_ID", "draw a figure of the pattern set on the active drawing surface", 1, 1, nullptr,
@@ -199,6 +237,8 @@ const std::array kVerbs{
              runNative},
     VerbSpec{"call", "call TARGET OPERATION [TEXT]", "call a named operation, with one text if given", 2, 3, checkCall,
              runCall},
+    VerbSpec{"input", "input pointer|key|screen ARGS",
+             "a window's pointer, key or resize event, as play --record keeps it", 2, 5, checkInput, runInput, true},
     VerbSpec{"quit", "quit", "end the run before the next frame", 0, 0, nullptr, runQuit},
 };
 

@@ -3,6 +3,7 @@
 // parser checks lines against this table, the player carries commands out through it, and
 // `spellwalk run --help` lists it, so the three cannot disagree.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct VerbSpec {
     std::string (*check)(const std::vector<std::string>& args) = nullptr;
     // Carries the command out now: false with the reason when it cannot be.
     bool (*run)(VerbContext& context, const std::vector<std::string>& args, std::string& error) = nullptr;
+    // A window's device event kept by a recording: the trace shows it as "input ARGS", as the
+    // recorded window's own trace did, rather than as a script command.
+    bool device = false;
 };
 
 // Every verb, in the order the help lists them.
@@ -41,5 +45,9 @@ struct VerbSpec {
 
 // Script pointer coordinates are screen pixels within this bound (either sign).
 inline constexpr double kMaxPointerCoordinate = 100000.0;
+// Touch ids a pointer command names: the window's finger ids keep their low 30 bits.
+inline constexpr int64_t kMaxTouchId = 0x3fffffff;
+// The largest screen side a recorded resize names, pixels (as the window's own bound).
+inline constexpr int64_t kMaxScreenSide = 16384;
 
 }  // namespace app

@@ -22,10 +22,7 @@ Input& Input::install(Engine& engine) {
 
 void Input::setSource(std::shared_ptr<InputSource> source) { source_ = source ? std::move(source) : scripted_; }
 
-ScriptedInputSource& Input::scripted() {
-    source_ = scripted_;
-    return *scripted_;
-}
+ScriptedInputSource& Input::scripted() { return *scripted_; }
 
 std::optional<Key> Input::keyFromName(std::string_view name) {
     std::string lower(name);
@@ -55,7 +52,10 @@ void Input::sample() {
     keys_.reset();
     events_.clear();
     steps_.clear();
-    if (source_) source_->drain(events_);
+    // The script's events of the frame come first: they were queued before the frame began, as a
+    // recording of the window replays them.
+    scripted_->drain(events_);
+    if (source_ && source_ != scripted_) source_->drain(events_);
     for (const auto& e : events_) apply(e);
 }
 

@@ -8,7 +8,9 @@
 // Besides the state at the end of the frame, the pointer's own events of the frame are kept in
 // order (pointerSteps), so a drawing can follow every motion between two frames.
 //
-// Install: Input::install(engine) (a scripted source until setSource gives another one).
+// Install: Input::install(engine) (a scripted source until setSource gives another one). The
+// scripted source is sampled besides the one set, its events first, so a script and a player can
+// drive one window session together.
 
 #include <bitset>
 #include <memory>
@@ -30,9 +32,10 @@ public:
     // Adds the service, or returns the one already installed.
     static Input& install(Engine& engine);
 
-    // The source the next samplings read; shared with whoever feeds it (the window loop).
+    // The device the next samplings read besides the script; shared with whoever feeds it (the
+    // window loop). nullptr: the script alone.
     void setSource(std::shared_ptr<InputSource> source);
-    // The scripted source, made the current source if it was not.
+    // The scripted source, sampled whatever the device.
     ScriptedInputSource& scripted();
 
     [[nodiscard]] bool pointerHeld() const { return held_; }

@@ -8,7 +8,7 @@
 // is reached, so the frame after sees it, as a device's event arriving during a frame would be.
 // Several events falling in one frame are all sampled in that frame; the input service keeps
 // their edges and the last position. A play() while an earlier one is still running starts when
-// that one ends. Playing makes the scripted source the input's source (headless runs and tests).
+// that one ends.
 //
 // Install: ScriptInputPlayer::install(engine) (installs the Input service when missing).
 

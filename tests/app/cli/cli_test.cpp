@@ -198,22 +198,24 @@ TEST(CommandLine, WithoutADisplayAScreenshotIsRenderedOffscreen) {
         << unwritable.err;
 }
 
+// The help's examples in one folder and the README's in another, each in the order shown, as a
+// user would type them: a later one may read what an earlier one wrote (a recording, replayed).
 TEST(CommandLine, EveryExampleOfTheHelpAndTheReadmeRuns) {
-    std::vector<std::string> examples = app::helpExamples();
     const auto readme = readmeExamples();
     ASSERT_FALSE(readme.empty());
-    examples.insert(examples.end(), readme.begin(), readme.end());
     std::vector<std::string> skipped;
-    for (const auto& e : examples) {
-        SCOPED_TRACE(e);
+    for (const auto& examples : {app::helpExamples(), readme}) {
         Shell sh;
-        const auto o = sh.run(e);
-        if (noOffscreenGl(o)) {
-            skipped.push_back(e);
-            continue;
+        for (const auto& e : examples) {
+            SCOPED_TRACE(e);
+            const auto o = sh.run(e);
+            if (noOffscreenGl(o)) {
+                skipped.push_back(e);
+                continue;
+            }
+            EXPECT_EQ(o.exit, 0) << o.err;
+            EXPECT_EQ(o.err.find("error:"), std::string::npos) << o.err;
         }
-        EXPECT_EQ(o.exit, 0) << o.err;
-        EXPECT_EQ(o.err.find("error:"), std::string::npos) << o.err;
     }
     if (!skipped.empty()) GTEST_SKIP() << "no offscreen OpenGL on this machine for " << skipped.size() << " examples";
 }

@@ -118,6 +118,19 @@ TEST_F(SdlSourceTest, MouseIsThePointerWithYFlipped) {
     EXPECT_FALSE(frame().down);
 }
 
+// A window with a script: the script's events do not take the device away, and come first.
+TEST_F(SdlSourceTest, TheScriptAndTheDeviceAreSampledTogether) {
+    script.pointerDown(10, 20);
+    EXPECT_EQ(frame(), (Pointer{true, true, false, {10, 20}, 1}));
+    script.pointerUp(10, 20);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    EXPECT_EQ(frame(), (Pointer{true, true, true, {100, 500}, 0}));  // released by the script, then the mouse
+    mouse(SDL_MOUSEBUTTONUP, 120, 100);
+    script.key(Key::Home);
+    EXPECT_EQ(frame(), (Pointer{false, false, true, {120, 500}, 0}));
+    EXPECT_TRUE(input.keyWentDown(Key::Home));
+}
+
 TEST_F(SdlSourceTest, FirstTouchDrivesThePointer) {
     finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
     EXPECT_EQ(frame(), (Pointer{true, true, false, {200, 300}, 1}));
