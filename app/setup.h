@@ -16,10 +16,11 @@ struct SessionOptions {
     std::filesystem::path profile;  // empty: the player's data folder (window) or memory (runner)
     uint64_t seed = 1;
     bool headless = true;
-    bool offline = false;  // internet unreachable
-    std::string channel;   // services channel override ("noad", "storetest", "android")
-    std::string platform;  // the platform to behave as ("desktop", "android", "ios"); empty: this build's
-    int safeAreaTop = 0;   // simulated notch, pixels
+    bool offline = false;     // internet unreachable
+    std::string channel;      // services channel override ("noad", "storetest", "android")
+    std::string adSimulator;  // how the advertising simulator behaves: "skip seconds=3" (its options)
+    std::string platform;     // the platform to behave as ("desktop", "android", "ios"); empty: this build's
+    int safeAreaTop = 0;      // simulated notch, pixels
 };
 
 // $SPELLWALK_ASSETS, else the source tree's assets/, else assets/ beside the executable.
@@ -29,6 +30,9 @@ struct SessionOptions {
 
 // The engine configuration of a session: assets found when not given.
 [[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
+
+// The advertising simulator: beside the executable, else the one this build made.
+[[nodiscard]] std::filesystem::path findAdSimulator();
 
 // "desktop", "android" or "ios"; nullopt for anything else.
 [[nodiscard]] std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text);
