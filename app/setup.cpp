@@ -1,6 +1,7 @@
 #include "app/setup.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/app_platform/application.h"
 #include "engine/core/type_registry.h"
@@ -52,6 +53,17 @@ std::shared_ptr<engine::TypeRegistry> allTypes() {
     return registry;
 }
 
+fs::path findAdSimulator() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::is_regular_file(exe.parent_path() / "ad_simulator", ec)) return exe.parent_path() / "ad_simulator";
+#ifdef SPELLWALK_AD_SIMULATOR
+    return SPELLWALK_AD_SIMULATOR;
+#else
+    return "ad_simulator";
+#endif
+}
+
 std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text) {
     for (auto platform :
          {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android, engine::RuntimePlatform::IOS})
@@ -78,6 +90,15 @@ void installServices(engine::Engine& engine, const SessionOptions& options) {
             engine.log().error("Services: unknown channel '" + options.channel + "'; using the no-ad channel");
         }
     }
+    std::vector<std::string> simulator{findAdSimulator().string()};
+    // "skip seconds=3" are its options --skip --seconds 3.
+    std::istringstream words(options.adSimulator);
+    for (std::string word; words >> word;) {
+        const auto equals = word.find('=');
+        simulator.push_back("--" + word.substr(0, equals));
+        if (equals != std::string::npos) simulator.push_back(word.substr(equals + 1));
+    }
+    VelaSDK::ChannelSetting::of(engine).setNativeSimulator(std::move(simulator));
     if (const auto platform = parsePlatform(options.platform)) {
         engine::Application::of(engine).setPlatform(*platform);
         // On iOS the native side reports to the object "OSEvent" (here the runner's `call` does).

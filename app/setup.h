@@ -18,6 +18,7 @@ struct SessionOptions {
     bool headless = true;
     bool offline = false;  // internet unreachable
     std::string channel;   // services channel override ("noad", "storetest", "android")
+    std::string adSimulator;  // how the advertising simulator behaves: "skip seconds=3" (its options)
     std::string platform;  // the platform to behave as ("desktop", "android", "ios"); empty: this build's
     int safeAreaTop = 0;   // simulated notch, pixels
     // The component types of the session; empty: every engine and game type (allTypes()).
@@ -35,6 +36,9 @@ struct SessionOptions {
 [[nodiscard]] std::shared_ptr<engine::TypeRegistry> allTypes();
 // The engine configuration of a session: assets found and every type registered when not given.
 [[nodiscard]] engine::EngineConfig engineConfig(const SessionOptions& options);
+
+// The advertising simulator: beside the executable, else the one this build made.
+[[nodiscard]] std::filesystem::path findAdSimulator();
 
 // "desktop", "android" or "ios"; nullopt for anything else.
 [[nodiscard]] std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text);

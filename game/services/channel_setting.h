@@ -3,7 +3,7 @@
 // rules:
 //   NoAd       no advertisements (the default): the no-ad back-end;
 //   StoreTest  the store's review build: the Android back-end, but no banner or big native;
-//   Android    the Android back-end.
+//   Android    the Android back-end, whose native side here is the advertising simulator.
 // The command line chooses it (the app calls setChannel from --channel noad|storetest|android);
 // otherwise the profile's settings-store key "channel" does (0 no-ad, 1 store test, 2 android).
 // The services back-end is chosen once per process, so a change after its first use only
@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/service.h"
 
@@ -46,8 +48,14 @@ public:
     [[nodiscard]] bool isNoAdChannel() const { return channel() == Channel::NoAd; }
     [[nodiscard]] bool isStoreTestChannel() const { return channel() == Channel::StoreTest; }
 
+    // The native side of the Android back-end on this machine: the advertising simulator's
+    // program and its options (the app sets it; empty: no native side).
+    void setNativeSimulator(std::vector<std::string> command) { simulator_ = std::move(command); }
+    [[nodiscard]] const std::vector<std::string>& nativeSimulator() const { return simulator_; }
+
 private:
     std::optional<Channel> override_;
+    std::vector<std::string> simulator_;
     mutable std::optional<int32_t> reportedStored_;  // the unknown stored value already logged
 };
 

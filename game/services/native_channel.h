@@ -14,12 +14,21 @@
 
 namespace VelaSDK {
 
+// An advertisement the native side shows over the game: where ("full", "banner", "native",
+// "icon", "promo") and its text.
+struct OverlayItem {
+    std::string slot;
+    std::string text;
+    bool operator==(const OverlayItem&) const = default;
+};
+
 // What the native side said since the last poll.
 struct NativeEvents {
-    std::vector<std::string> reports;    // report texts, in the order sent
-    std::vector<std::string> logLines;   // the native side's own lines for the log
-    std::optional<std::string> overlay;  // the text now shown over the game ("" when nothing is)
-    bool quit = false;                   // the native side ended the application
+    std::vector<std::string> reports;                  // report texts, in the order sent
+    std::vector<std::string> logLines;                 // the native side's own lines for the log
+    std::vector<std::string> errors;                   // what went wrong with the channel itself
+    std::optional<std::vector<OverlayItem>> overlays;  // everything now shown, when that changed
+    bool quit = false;                                 // the native side ended the application
 };
 
 class NativeChannel {

@@ -8,8 +8,10 @@
 #include "engine/core/type_registry.h"
 #include "game/services/channel_setting.h"
 #include "game/services/native_callback_receiver.h"
+#include "game/services/native_channel_pump.h"
 #include "game/services/sdk_interface_android.h"
 #include "game/services/sdk_interface_no_ad.h"
+#include "game/services/simulator_channel.h"
 
 namespace VelaSDK {
 
@@ -66,13 +68,29 @@ VelaSDKInterface& SDKManager::_velaSDKInterface(engine::Engine& engine) {
         if (ChannelSetting::of(engine).isNoAdChannel()) {
             _interface = std::make_unique<SDKInterfaceNoAd>();
         } else {
-            // No native Android side in this build: the requests go nowhere, say so once.
-            engine.log().error(
-                "SDK: the Android channel has no native SDK here; advertising and account requests are dropped");
-            _interface = std::make_unique<SDKInterfaceAndroid>();
+            _interface = std::make_unique<SDKInterfaceAndroid>(startNativeSide(engine));
         }
     }
     return *_interface;
+}
+
+std::unique_ptr<NativeChannel> SDKManager::startNativeSide(engine::Engine& engine) {
+    const auto& command = ChannelSetting::of(engine).nativeSimulator();
+    if (command.empty()) {
+        // No native Android side here: the requests go nowhere, say so once.
+        engine.log().error(
+            "SDK: the Android channel has no native SDK here; advertising and account requests are dropped");
+        return nullptr;
+    }
+    std::string error;
+    auto channel = SimulatorChannel::start(command, error);
+    if (!channel) {
+        engine.log().error("SDK: " + error + "; advertising and account requests are dropped");
+        return nullptr;
+    }
+    engine.log().info("SDK: the advertising simulator answers for the native Android side");
+    NativeChannelPump::install(engine);
+    return channel;
 }
 
 void SDKManager::ResetForTests(std::unique_ptr<VelaSDKInterface> backEnd) {

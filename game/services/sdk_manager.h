@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "game/services/ad_listeners.h"
+#include "game/services/native_channel.h"
 #include "game/services/vela_sdk_interface.h"
 
 namespace engine {
@@ -35,8 +36,12 @@ public:
     // The facade of `engine`, created on first use.
     [[nodiscard]] static SDKManager& Instance(engine::Engine& engine);
     // The services back-end, created on first use: the no-ad back-end on the no-ad channel,
-    // otherwise the Android back-end. The choice holds for the process.
+    // otherwise the Android back-end over the advertising simulator (started here; without one
+    // every request is dropped). The choice holds for the process.
     [[nodiscard]] static VelaSDKInterface& _velaSDKInterface(engine::Engine& engine);
+
+    // The back-end if one was created, else nullptr (never creates one).
+    [[nodiscard]] static VelaSDKInterface* existingBackEnd() { return _interface.get(); }
 
     // Forgets the facade, the back-end and the native callback receiver; with `backEnd`, that
     // back-end is used from now on instead of a chosen one (tests only).
@@ -114,6 +119,7 @@ private:
     static std::unique_ptr<VelaSDKInterface> _interface;
     static engine::Ref<SDKManager> _instance;
 
+    [[nodiscard]] static std::unique_ptr<NativeChannel> startNativeSide(engine::Engine& engine);
     [[nodiscard]] VelaSDKInterface& backEnd() const;
     [[nodiscard]] engine::Ref<engine::SceneObject> self() const;
 
