@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/render/detail/mesh_pass.h"
@@ -18,7 +19,7 @@ namespace engine::render {
 // The GL side: the passes in drawing order and the target they draw into; alive while the
 // window's context is.
 struct Renderer::Gl {
-    explicit Gl(const RenderDef& def) : ui(def) {}
+    Gl(const RenderDef& def, Log& log) : ui(def, log) {}
     detail::SkyPass sky;
     detail::MeshPass meshes;
     detail::UiPass ui;
@@ -29,7 +30,14 @@ struct Renderer::Gl {
 };
 
 Renderer::Renderer(Engine& engine, Window& window, RenderDef def)
-    : Service(engine), window_(window), def_(std::move(def)), gl_(std::make_unique<Gl>(def_)) {
+    : Service(engine), window_(window), def_(std::move(def)), gl_(std::make_unique<Gl>(def_, engine.log())) {
+    if (def_.sprites.empty()) def_.sprites = readSpriteSets(engine.project(), engine.log());
+    if (const auto t = engine.project().find("title"); t != engine.project().end()) {
+        if (t->is_string())
+            window.setTitle(t->get<std::string>());
+        else
+            engine.log().error("Render: project \"title\" must be a text");
+    }
     if (!gl_->init()) {
         engine.log().error("Render: cannot build the OpenGL resources: " + gl_->error);
         gl_.reset();

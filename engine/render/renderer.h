@@ -1,12 +1,15 @@
 #pragma once
 // The renderer of a window build: a sky gradient, every active MeshRenderer lit by one directional
-// light, then the interface (images with their fill, texts with inline coin sprites) on top. Each
+// light, then the interface (images with their fill, texts with inline sprites) on top. Each
 // of the three is a pass of its own (detail/*_pass.h); text layout is engine/render/text_layout.h.
 //
 // Each frame draws into an off-screen target the size of the window, then copies it to the
 // window; screenshots read that target. The camera is given as a view-projection matrix (the
 // render phase uses the last one set). Rendering also keeps the Screen service's size equal to
 // the window's.
+//
+// The project supplies the window's title ("title" in project.json) and the sprite sets of inline
+// pictures ("spriteSets", engine/render/sprite_set.h); the engine knows neither.
 //
 // Install: Renderer::install(engine, window) once the window is open; nullptr (and an error line)
 // when the OpenGL resources cannot be made.
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/render/sprite_set.h"
 
 namespace engine::render {
 
@@ -33,6 +37,7 @@ struct RenderDef {
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";  // Chinese glyphs
+    SpriteSets sprites;                                                           // empty: the project's sprite sets
 };
 
 // Pixels of a frame: RGBA, 8 bits each, top row first.
