@@ -1,13 +1,14 @@
 #include "engine/render/renderer.h"
 
+#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/detail/back_buffer.h"
 #include "engine/render/detail/mesh_pass.h"
-#include "engine/render/detail/render_target.h"
 #include "engine/render/detail/sky_pass.h"
 #include "engine/render/detail/ui_pass.h"
 #include "engine/render/window.h"
@@ -16,14 +17,14 @@
 
 namespace engine::render {
 
-// The GL side: the passes in drawing order and the target they draw into; alive while the
+// The GL side: the passes in drawing order and the size of the last frame; alive while the
 // window's context is.
 struct Renderer::Gl {
     Gl(const RenderDef& def, Log& log) : ui(def, log) {}
     detail::SkyPass sky;
     detail::MeshPass meshes;
     detail::UiPass ui;
-    detail::RenderTarget target;
+    int width = 0, height = 0;  // of the last frame drawn
     std::string error;
 
     bool init() { return sky.init(error) && meshes.init(error) && ui.init(error); }
@@ -66,14 +67,17 @@ void Renderer::render(const glm::mat4& viewProjection) {
     const int w = std::max(1, window_.width());
     const int h = std::max(1, window_.height());
     if (auto* screen = engine().service<Screen>()) screen->setSize(w, h);
-    g.target.bind(w, h);
+    // Straight into the window's back buffer: no copy of the frame unless a screenshot asks.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    g.width = w;
+    g.height = h;
     g.sky.draw(def_.skyTop, def_.skyBottom);
     g.meshes.draw(engine(), viewProjection, def_);
     if (auto* ui = engine().service<ui::UiSystem>()) g.ui.draw(*ui, w, h);
-    g.target.blitToWindow();
 }
 
-Image8 Renderer::readPixels() const { return gl_ ? gl_->target.read() : Image8{}; }
+Image8 Renderer::readPixels() const { return gl_ ? detail::readBackBuffer(gl_->width, gl_->height) : Image8{}; }
 
 bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
     const Image8 img = readPixels();

@@ -3,8 +3,8 @@
 // light, then the interface (images with their fill, texts with inline sprites) on top. Each
 // of the three is a pass of its own (detail/*_pass.h); text layout is engine/render/text_layout.h.
 //
-// Each frame draws into an off-screen target the size of the window, then copies it to the
-// window; screenshots read that target. The camera is given as a view-projection matrix (the
+// Each frame draws straight into the window's back buffer; screenshots read it back before the
+// frame is shown (Window::present). The camera is given as a view-projection matrix (the
 // render phase uses the last one set). Rendering also keeps the Screen service's size equal to
 // the window's.
 //
@@ -61,7 +61,7 @@ public:
     void setViewProjection(const glm::mat4& viewProjection) { viewProjection_ = viewProjection; }
     // Draws the scene and the interface now.
     void render(const glm::mat4& viewProjection);
-    // The last frame drawn.
+    // The last frame drawn, while it is not yet shown (before Window::present).
     [[nodiscard]] Image8 readPixels() const;
     // False (and an error line "Render: ...") when the file cannot be written.
     bool saveScreenshot(const std::filesystem::path& file) const;
