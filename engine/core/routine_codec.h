@@ -13,15 +13,17 @@ namespace engine {
 template <>
 struct FieldCodec<RoutineRef> {
     static bool read(const json& j, RoutineRef& v, const FieldContext&, std::string& err) {
-        if (!j.is_null()) return err = "a routine is started by the game; only null is read", false;
+        if (!detail::isNull(j)) return err = "a routine is started by the game; only null is read", false;
         v = RoutineRef{};
         return true;
     }
-    static json write(const RoutineRef& v, const FieldContext&) {
-        if (v.empty()) return nullptr;
-        return json{{"running", v.running()}};
+    static void write(const RoutineRef& v, json& out, const FieldContext&) {
+        if (v.empty()) return detail::writeNull(out);
+        detail::writeObject(out);
+        detail::writeBool(detail::member(out, "running"), v.running());
     }
     static void copy(const RoutineRef&, RoutineRef& d, const CloneMap&) { d = RoutineRef{}; }
+    static std::string label(const TypeRegistry*) { return "routine"; }
 };
 
 }  // namespace engine

@@ -15,15 +15,19 @@ template <class T>
 requires std::is_base_of_v<Tween, T>
 struct FieldCodec<T> {
     static bool read(const json& j, T& v, const FieldContext&, std::string& err) {
-        if (!j.is_null()) return err = "a tween is started by the game; only null is read", false;
+        if (!detail::isNull(j)) return err = "a tween is started by the game; only null is read", false;
         v = T{};
         return true;
     }
-    static json write(const T& v, const FieldContext&) {
-        if (!v.isActive()) return nullptr;
-        return json{{"active", true}, {"playing", v.isPlaying()}, {"elapsed", v.elapsed()}};
+    static void write(const T& v, json& out, const FieldContext&) {
+        if (!v.isActive()) return detail::writeNull(out);
+        detail::writeObject(out);
+        detail::writeBool(detail::member(out, "active"), true);
+        detail::writeBool(detail::member(out, "playing"), v.isPlaying());
+        detail::writeNumber(detail::member(out, "elapsed"), v.elapsed());
     }
     static void copy(const T&, T& d, const CloneMap&) { d = T{}; }
+    static std::string label(const TypeRegistry*) { return "tween"; }
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 
 namespace engine {
 class SettingsStore;

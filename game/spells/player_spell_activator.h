@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 
 // One spell's button and icon (a record, not a component).
 struct spellDetails {

@@ -5,6 +5,7 @@
 // unchanged safe area costs one comparison a frame.
 
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 
 namespace engine::ui {
 class Canvas;

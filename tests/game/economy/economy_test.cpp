@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/economy/btn_store.h"
