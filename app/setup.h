@@ -16,11 +16,11 @@ struct SessionOptions {
     std::filesystem::path profile;  // empty: the player's data folder (window) or memory (runner)
     uint64_t seed = 1;
     bool headless = true;
-    bool offline = false;  // internet unreachable
-    std::string channel;   // services channel override ("noad", "storetest", "android")
+    bool offline = false;     // internet unreachable
+    std::string channel;      // services channel override ("noad", "storetest", "android")
     std::string adSimulator;  // how the advertising simulator behaves: "skip seconds=3" (its options)
-    std::string platform;  // the platform to behave as ("desktop", "android", "ios"); empty: this build's
-    int safeAreaTop = 0;   // simulated notch, pixels
+    std::string platform;     // the platform to behave as ("desktop", "android", "ios"); empty: this build's
+    int safeAreaTop = 0;      // simulated notch, pixels
     // The component types of the session; empty: every engine and game type (allTypes()).
     std::shared_ptr<engine::TypeRegistry> types;
     int screenWidth = 0;  // screen size in pixels; 0 keeps the project's (1280 x 720 by default)

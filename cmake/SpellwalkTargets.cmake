@@ -15,6 +15,7 @@ function(spellwalk_test_dirs root)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE ${SPELLWALK_INCLUDE_ROOTS}/tests)
     target_compile_definitions(${name} PRIVATE
       SPELLWALK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       SPELLWALK_BINARY_DIR="${CMAKE_BINARY_DIR}")

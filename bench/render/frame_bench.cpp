@@ -1,6 +1,7 @@
-// One rendered frame of a 200-object scene with a full interface at 1280 x 720. Needs a display:
+// One rendered frame of a 200-object scene with a full interface at 1280 x 720, beside its floor:
+// the same window's frame of the sky alone, shown. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bench/bench_render
-// Aim: 60 frames per second (16.7 ms) under Mesa's software OpenGL.
+// Target: 60 frames per second (16.7 ms) under Mesa's software OpenGL.
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,8 @@ void buildScene(Engine& engine) {
     }
 }
 
-void BM_RenderFrame200(benchmark::State& state) {
+// Frames of `engine` (with `build` run on it first) until the time is up.
+void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
         return;
@@ -83,7 +85,7 @@ void BM_RenderFrame200(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    buildScene(engine);
+    build(engine);
     const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 200.0f) *
                          glm::lookAt(glm::vec3(0, 3, 8), glm::vec3(0, 0, -10), glm::vec3(0, 1, 0));
     renderer->render(vp);  // warm the text cache
@@ -94,6 +96,15 @@ void BM_RenderFrame200(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// Target 16.7 ms a frame.
+void BM_RenderFrame200(benchmark::State& state) { renderFrames(state, buildScene); }
 BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the sky pass and showing the frame, nothing else.
+void BM_RenderFrameFloorSkyOnly(benchmark::State& state) {
+    renderFrames(state, [](Engine&) {});
+}
+BENCHMARK(BM_RenderFrameFloorSkyOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -110,6 +110,7 @@ void Engine::step(float frameSeconds) {
     scenes_.processLoad();
     inFrame_ = false;
     world_.endFrame();
+    prefs_->saveIfChanged();  // a kill loses at most the frame it lands in
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
-// The triangles of the built-in meshes: positions and normals, counter-clockwise from outside.
+// The built-in meshes, indexed: shared vertices (positions and normals) and triangles of three
+// indices each, counter-clockwise from outside. Round bodies share a vertex between the faces
+// around it, so each is shaded once; flat faces keep vertices of their own for their normals.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -13,6 +16,12 @@ struct MeshVertex {
     glm::vec3 normal;
 };
 
-[[nodiscard]] std::vector<MeshVertex> buildMesh(MeshKind kind);
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;  // three per triangle
+    [[nodiscard]] size_t triangles() const { return indices.size() / 3; }
+};
+
+[[nodiscard]] MeshData buildMesh(MeshKind kind);
 
 }  // namespace engine::render

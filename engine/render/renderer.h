@@ -1,13 +1,16 @@
 #pragma once
 // The renderer of a window build: a sky gradient, every active MeshRenderer lit by one directional
 // light, the particles of the particle systems, then the interface (images with their fill, texts
-// with inline coin sprites) on top. Each is a pass of its own (detail/*_pass.h, particle_pass.h);
-// text layout is engine/render/text_layout.h.
+// with inline sprites) on top. Each is a pass of its own (detail/*_pass.h, particle_pass.h); text
+// layout is engine/render/text_layout.h.
 //
-// Each frame draws into an off-screen target the size of the window, then copies it to the
-// window; screenshots read that target. The camera is given as a view-projection matrix (the
+// Each frame draws straight into the window's back buffer; screenshots read it back before the
+// frame is shown (Window::present). The camera is given as a view-projection matrix (the
 // render phase uses the last one set). Rendering also keeps the Screen service's size equal to
 // the window's.
+//
+// The project supplies the window's title ("title" in project.json) and the sprite sets of inline
+// pictures ("spriteSets", engine/render/sprite_set.h); the engine knows neither.
 //
 // Install: Renderer::install(engine, window) once the window is open; nullptr (and an error line)
 // when the OpenGL resources cannot be made.
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/render/sprite_set.h"
 
 namespace engine::render {
 
@@ -34,6 +38,7 @@ struct RenderDef {
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";  // Chinese glyphs
+    SpriteSets sprites;                                                           // empty: the project's sprite sets
 };
 
 // Pixels of a frame: RGBA, 8 bits each, top row first.
@@ -57,7 +62,7 @@ public:
     void setViewProjection(const glm::mat4& viewProjection) { viewProjection_ = viewProjection; }
     // Draws the scene and the interface now.
     void render(const glm::mat4& viewProjection);
-    // The last frame drawn.
+    // The last frame drawn, while it is not yet shown (before Window::present).
     [[nodiscard]] Image8 readPixels() const;
     // False (and an error line "Render: ...") when the file cannot be written.
     bool saveScreenshot(const std::filesystem::path& file) const;

@@ -72,6 +72,10 @@ int Window::height() const {
     return h;
 }
 
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+std::string Window::title() const { return SDL_GetWindowTitle(impl_->window); }
+
 std::string Window::glVersion() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

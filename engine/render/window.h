@@ -13,7 +13,7 @@ class SdlInputSource;
 namespace engine::render {
 
 struct WindowDef {
-    std::string title = "Spellwalk";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool visible = true;  // hidden windows still render (tests, benchmarks)
@@ -31,6 +31,8 @@ public:
 
     // Hands every pending event to `input` (when given); false once the window was asked to close.
     bool pollEvents(input::SdlInputSource* input);
+    void setTitle(const std::string& title);
+    [[nodiscard]] std::string title() const;
     // Shows the frame drawn since the last call.
     void present();
     [[nodiscard]] int width() const;

@@ -22,7 +22,7 @@ public:
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Left;
     bool richText = true;
-    std::string spriteSet;  // the sprite set of <sprite=N>; "" is the coin icon set
+    std::string spriteSet;  // the sprite set of <sprite=N>, one the project names (engine/render/sprite_set.h)
 
     // The runs to draw, in canvas units and with the text's colour as the base style. Parsed again
     // only when the text or the base style changed.

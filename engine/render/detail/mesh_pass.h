@@ -31,8 +31,8 @@ public:
 
 private:
     struct Mesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei count = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;  // indices
     };
     GLuint program_ = 0;
     std::array<Mesh, 5> meshes_{};  // by MeshKind

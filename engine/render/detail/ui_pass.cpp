@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
 
+#include "engine/core/log.h"
 #include "engine/render/detail/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
@@ -114,9 +115,13 @@ void UiPass::drawText(const ui::UiDrawItem& item) {
         if (!p.run->isSprite()) {
             if (const TextTexture* t = texts_.get(p.text, p.pixelSize, p.run->style.bold))
                 textured(t->tex, p.origin, p.origin + p.size, c);
-        } else {
-            // The coin: a yellow disc one text-size across.
-            triangles(circle(p.origin + p.size * 0.5f, p.size.x * 0.42f), {1.0f, 0.82f, 0.1f, alpha});
+        } else if (const InlineSprite* s = findSprite(def_.sprites, text.spriteSet, p.run->sprite)) {
+            glm::vec4 sc = s->color;
+            sc.a *= alpha;
+            triangles(circle(p.origin + p.size * 0.5f, p.size.x * s->size * 0.5f), sc);
+        } else if (missingSprites_.emplace(text.spriteSet, p.run->sprite).second) {
+            log_.error("Render: no sprite " + std::to_string(p.run->sprite) + " in the sprite set \"" + text.spriteSet +
+                       "\"; it is not drawn");
         }
     }
 }

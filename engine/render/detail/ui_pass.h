@@ -5,10 +5,16 @@
 #include <epoxy/gl.h>
 
 #include <glm/glm.hpp>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/detail/text_cache.h"
+
+namespace engine {
+class Log;
+}
 
 namespace engine::ui {
 class UiSystem;
@@ -23,7 +29,7 @@ namespace engine::render::detail {
 
 class UiPass {
 public:
-    explicit UiPass(const RenderDef& def) : def_(def), texts_(def) {}
+    UiPass(const RenderDef& def, Log& log) : def_(def), log_(log), texts_(def) {}
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
     ~UiPass();
@@ -38,6 +44,8 @@ private:
     void textured(GLuint tex, glm::vec2 lo, glm::vec2 hi, const glm::vec4& color);
 
     const RenderDef& def_;
+    Log& log_;
+    std::set<std::pair<std::string, int>> missingSprites_;  // reported once each
     TextCache texts_;
     GLuint program_ = 0;
     GLuint vao_ = 0, vbo_ = 0;

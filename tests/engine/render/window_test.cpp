@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine::render {
 namespace {
@@ -113,6 +114,74 @@ TEST(Window, ALabelOfMorePiecesThanTheTextCacheHoldsDrawsWhole) {
             if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
         }
     EXPECT_GT(red, 50);
+}
+
+// The project names the window's title and the pictures of inline sprites; a sprite it does not
+// name draws nothing and is reported once.
+TEST(Window, TitleAndInlineSpritesComeFromTheProject) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    std::string error;
+    auto window = Window::open({.width = 200, .height = 100, .visible = false, .vsync = false}, error);
+    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+    EXPECT_EQ(window->title(), "");
+
+    test::TempDir assets{"spellwalk-render-project"};
+    assets.write("project.json", R"({"title": "Sprite Hall",
+        "spriteSets": {"gems": [{"shape": "disc", "color": [1, 0, 1, 1], "size": 1}]}})");
+    EngineConfig config;
+    config.assetsDir = assets.path();
+    Engine engine(config);
+    registerEngineTypes(engine.types());
+    auto log = std::make_shared<CaptureSink>();
+    engine.log().addSink(log);
+    ui::UiSystem::install(engine);
+    Renderer* renderer = Renderer::install(engine, *window);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(window->title(), "Sprite Hall");
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>().scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    SceneObject& label = engine.CreateObject("Label", &canvas);
+    auto& rt = label.AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.0f);
+    rt.sizeDelta = {200, 100};
+    auto& text = label.AddComponent<ui::Text>();
+    text.fontSize = 40;
+    text.spriteSet = "gems";
+    auto magenta = [&] {
+        const Image8 img = renderer->readPixels();
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const auto p = img.at(x, y);
+                if (p.r > 200 && p.g < 60 && p.b > 200) ++n;
+            }
+        return n;
+    };
+    struct Case {
+        const char* text;
+        const char* set;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"<sprite=0>", "gems", true}, Case{"<sprite=1>", "gems", false},
+                          Case{"<sprite=0>", "", false}, Case{"<sprite=0>", "gems", true}}) {
+        SCOPED_TRACE(std::string(c.text) + " of \"" + c.set + "\"");
+        text.text = c.text;
+        text.spriteSet = c.set;
+        engine.step(1.0f / 60);
+        engine.step(1.0f / 60);  // a second frame: reported once only
+        if (c.drawn)
+            EXPECT_GT(magenta(), 600);  // a disc 40 px across is about 1,250 px
+        else
+            EXPECT_EQ(magenta(), 0);
+    }
+    std::vector<std::string> errors;
+    for (const auto& r : log->records())
+        if (r.level == LogLevel::Error) errors.push_back(r.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "Render: no sprite 1 in the sprite set \"gems\"; it is not drawn",
+                          "Render: no sprite 0 in the sprite set \"\"; it is not drawn",
+                      }));
 }
 
 }  // namespace
