@@ -39,13 +39,13 @@ class SceneLoader;
 class TypeRegistry;
 
 struct EngineConfig {
-    std::filesystem::path assetsDir;   // scenes/, templates/, project.json; empty: no assets
-    std::filesystem::path profileDir;  // the player's data folder; empty: settings kept in memory
+    std::filesystem::path assetsDir{};   // scenes/, templates/, project.json; empty: no assets
+    std::filesystem::path profileDir{};  // the player's data folder; empty: settings kept in memory
     uint64_t seed = 1;
     bool headless = true;
     // The component types scene files and the runner may name; empty: a registry of the
     // engine's own, to which a test adds what it needs.
-    std::shared_ptr<TypeRegistry> types;
+    std::shared_ptr<TypeRegistry> types{};
 };
 
 class Engine {

@@ -26,7 +26,7 @@ struct Renderer::Gl {
     detail::MeshPass meshes;
     detail::UiPass ui;
     std::unique_ptr<ParticlePass> particles;  // made once the context is known to work
-    int width = 0, height = 0;  // of the last frame drawn
+    int width = 0, height = 0;                // of the last frame drawn
     std::string error;
 
     bool init() { return sky.init(error) && meshes.init(error) && ui.init(error); }

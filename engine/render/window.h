@@ -13,7 +13,7 @@ class SdlInputSource;
 namespace engine::render {
 
 struct WindowDef {
-    std::string title;
+    std::string title{};
     int width = 1280;
     int height = 720;
     bool visible = true;  // hidden windows still render (tests, benchmarks)
