@@ -62,10 +62,14 @@ protected:
 };
 
 TEST_F(ContentTemplates, EveryTemplateLoads) {
-    for (const auto& f : fs::directory_iterator(fs::path(SPELLWALK_SOURCE_DIR) / "assets" / "templates")) {
+    // Templates in folders (enemies/, ui/) are named by their path: "enemies/Walker".
+    const fs::path root = fs::path(SPELLWALK_SOURCE_DIR) / "assets" / "templates";
+    for (const auto& f : fs::recursive_directory_iterator(root)) {
+        if (!f.is_regular_file() || f.path().extension() != ".json") continue;
+        const std::string name = f.path().lexically_relative(root).replace_extension().generic_string();
         log->clear();
-        EXPECT_NE(e->Template(f.path().stem().string()), nullptr) << f.path().filename();
-        EXPECT_TRUE(log->records().empty()) << f.path().filename() << ": " << log->records()[0].text;
+        EXPECT_NE(e->Template(name), nullptr) << name;
+        EXPECT_TRUE(log->records().empty()) << name << ": " << log->records()[0].text;
     }
 }
 
