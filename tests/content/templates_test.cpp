@@ -62,11 +62,11 @@ protected:
 };
 
 TEST_F(ContentTemplates, EveryTemplateLoads) {
-    // A template's name is its path below templates/ without the extension ("enemies/Walker").
+    // Templates in folders (enemies/, ui/) are named by their path: "enemies/Walker".
     const fs::path root = fs::path(SPELLWALK_SOURCE_DIR) / "assets" / "templates";
     for (const auto& f : fs::recursive_directory_iterator(root)) {
         if (!f.is_regular_file() || f.path().extension() != ".json") continue;
-        const std::string name = fs::relative(f.path(), root).replace_extension().generic_string();
+        const std::string name = f.path().lexically_relative(root).replace_extension().generic_string();
         log->clear();
         EXPECT_NE(e->Template(name), nullptr) << name;
         EXPECT_TRUE(log->records().empty()) << name << ": " << log->records()[0].text;
