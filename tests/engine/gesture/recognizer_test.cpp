@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "engine/gesture/cloud_distance.h"
 #include "engine/gesture/figure_synth.h"
@@ -273,6 +275,90 @@ TEST(Recognizer, ScoreMappingIsMonotoneAndInverted) {
         EXPECT_NEAR(ScoreOfDistance(DistanceOfScore(s)), s, 1e-5f);
     }
     EXPECT_EQ(DistanceOfScore(-0.1f), std::numeric_limits<float>::infinity());
+}
+
+// What the bounded search must find: every template of every pattern matched in full.
+struct FullSearch {
+    std::string best, runnerUp;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    float runnerUpDistance = std::numeric_limits<float>::infinity();
+};
+
+FullSearch MatchEveryTemplate(const PatternSet& set, const PointCloud& cloud) {
+    std::map<std::string, float> nearest;
+    for (const PatternHandle& p : set.patterns()) {
+        float& d = nearest.try_emplace(p->id(), std::numeric_limits<float>::infinity()).first->second;
+        for (const GestureTemplate& t : p->matchTemplates()) d = std::min(d, CloudDistance(cloud, t.cloud));
+    }
+    FullSearch out;
+    for (const auto& [id, d] : nearest) {
+        if (d < out.bestDistance) {
+            out.runnerUp = out.best;
+            out.runnerUpDistance = out.bestDistance;
+            out.best = id;
+            out.bestDistance = d;
+        } else if (d < out.runnerUpDistance) {
+            out.runnerUp = id;
+            out.runnerUpDistance = d;
+        }
+    }
+    return out;
+}
+
+TEST(Recognizer, TheBoundedSearchDecidesAsMatchingEveryTemplateInFull) {
+    // Several drawn templates per pattern, turned both ways, and one pattern with a threshold of
+    // its own: a set where most templates are ruled out by their tables or cut short.
+    PatternSet set;
+    std::uint64_t seed = 1;
+    const PatternSet shapes = ShapeSet();
+    for (const PatternHandle& p : shapes.patterns()) {
+        std::vector<Figure> drawn = {p->templates().front().strokes};
+        for (int i = 0; i < 4; ++i) drawn.push_back(ToFigure(SynthesizeFigure(*p, seed++)));
+        PatternOptions options{.rotations = {-15.0f, 15.0f}, .threshold = std::nullopt};
+        if (p->id() == "Line") options.threshold = 0.9f;
+        set.Add(MakePattern(p->id(), drawn, options));
+    }
+    std::vector<PointCloud> inputs;
+    for (const PatternHandle& p : set.patterns()) {
+        for (int i = 0; i < 12; ++i)
+            inputs.push_back(*PointCloud::FromFigure(ToFigure(SynthesizeFigure(*p, 500 + seed++))));
+    }
+    for (int i = 0; i < 40; ++i) inputs.push_back(*PointCloud::FromFigure(ToFigure(SynthesizeScribble(900 + i))));
+
+    const RecognizerSettings settings[] = {
+        {.acceptanceThreshold = 0.72f, .minimumMargin = 0.01f},  // the game's
+        {.acceptanceThreshold = 0.0f, .minimumMargin = 0.0f},    // always the nearest
+        {.acceptanceThreshold = 0.85f, .minimumMargin = 0.08f},  // strict, wide margin
+        {.acceptanceThreshold = 0.5f, .minimumMargin = 0.3f},    // loose, very wide margin
+    };
+    for (const RecognizerSettings& st : settings) {
+        const Recognizer recognizer(set, st);
+        long accepted = 0, rejected = 0;
+        for (size_t n = 0; n < inputs.size(); ++n) {
+            SCOPED_TRACE("threshold " + std::to_string(st.acceptanceThreshold) + " margin " +
+                         std::to_string(st.minimumMargin) + " input " + std::to_string(n));
+            const FullSearch full = MatchEveryTemplate(set, inputs[n]);
+            const Classification c = recognizer.Classify(inputs[n]);
+            ASSERT_NE(c.best, nullptr);
+            EXPECT_EQ(c.best->id(), full.best);
+            EXPECT_EQ(c.bestScore, ScoreOfDistance(full.bestDistance));
+            ASSERT_NE(c.runnerUp, nullptr);
+            EXPECT_EQ(c.runnerUp->id(), full.runnerUp);
+            EXPECT_EQ(c.runnerUpScore, ScoreOfDistance(full.runnerUpDistance));
+
+            const float score = ScoreOfDistance(full.bestDistance);
+            const bool accept =
+                score >= recognizer.acceptanceScore(*set.Find(full.best)) &&
+                !(st.minimumMargin > 0.0f && score - ScoreOfDistance(full.runnerUpDistance) < st.minimumMargin);
+            const RecognitionResult r = recognizer.Recognize(inputs[n]);
+            EXPECT_EQ(r.id(), accept ? full.best : "");
+            EXPECT_EQ(r.score(), accept ? score : 0.0f);
+            (accept ? accepted : rejected) += 1;
+        }
+        // Each setting decides both ways on these inputs, so both paths are compared.
+        EXPECT_GT(accepted, 0);
+        EXPECT_GT(rejected, 0);
+    }
 }
 
 TEST(CloudDistance, EarlyAbandoningNeverChangesTheAnswer) {
