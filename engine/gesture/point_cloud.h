@@ -47,10 +47,11 @@ public:
 
 private:
     PointCloud() = default;
-    // Structure of arrays, aligned for the vector kernels (cloud_kernels.h).
-    alignas(16) std::array<float, kCloudSize> xs_{};
-    alignas(16) std::array<float, kCloudSize> ys_{};
-    alignas(16) std::array<float, kCloudSize> angles_{};
+    // Structure of arrays, aligned for the vector kernels' aligned loads (cloud_kernels.h): 32
+    // bytes, the width of the widest register they use.
+    alignas(32) std::array<float, kCloudSize> xs_{};
+    alignas(32) std::array<float, kCloudSize> ys_{};
+    alignas(32) std::array<float, kCloudSize> angles_{};
 };
 
 }  // namespace engine::gesture

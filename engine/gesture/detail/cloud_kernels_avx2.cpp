@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kN = kCloudSize;
 static_assert(kN == 32, "the kernel holds one row of distances in four registers");
+static_assert(alignof(PointCloud) >= 32, "the kernel loads a cloud's rows with aligned 8-lane loads");
 
 __attribute__((target("avx2"))) float Distance(const PointCloud& a, const PointCloud& b, float abandonAt,
                                                const float* floors) {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kN = kCloudSize;
 static_assert(kN == 32, "the kernels hold one row of distances in eight registers");
+static_assert(alignof(PointCloud) >= 16, "the kernels load a cloud's rows with aligned 4-lane loads");
 
 // One bit per lane of eight 4-lane masks, in index order.
 inline unsigned MaskBits(const __m128 (&e)[8]) {
