@@ -139,21 +139,28 @@ void SessionRecorder::track(TrackedSurface& tracked, double now, float screenHei
         restarted = strokes[i].size() < mine[i].size() ||
                     (!mine[i].empty() &&
                      (strokes[i].front().x != mine[i].front().x || strokes[i].front().y != mine[i].front().y));
+    const bool recognised = surface.recognitionCount() != tracked.recognitions;
+    tracked.recognitions = surface.recognitionCount();
+    // A listener of the recognition may clear the strokes in that very frame: the figure is the
+    // one followed so far.
+    if (recognised && restarted) keepFigure(surface, mine, screenHeight);
     if (restarted) mine.clear();
     mine.resize(strokes.size());
     // Points the surface took in this frame carry this frame's time.
     for (size_t i = 0; i < strokes.size(); ++i)
         for (size_t j = mine[i].size(); j < strokes[i].size(); ++j)
             mine[i].push_back({strokes[i][j].x, strokes[i][j].y, now});
+    if (recognised && !restarted) keepFigure(surface, mine, screenHeight);
+}
 
-    if (surface.recognitionCount() == tracked.recognitions) return;
-    tracked.recognitions = surface.recognitionCount();
+void SessionRecorder::keepFigure(const engine::gesture::DrawingSurface& surface,
+                                 const std::vector<std::vector<TimedPoint>>& strokes, float screenHeight) {
     FigureLog log;
     log.figure = surface.lastResult().isEmpty() ? "" : surface.lastResult().id();
     for (const FigureLog& earlier : figures_)
         if (earlier.figure == log.figure) ++log.number;
     // The logs' y grows downward, from the top of the screen.
-    for (const auto& stroke : mine)
+    for (const auto& stroke : strokes)
         for (const TimedPoint& p : stroke) log.points.push_back({p.x, screenHeight - p.y, p.ms});
     if (!log.points.empty()) figures_.push_back(std::move(log));
 }

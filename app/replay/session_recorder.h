@@ -79,10 +79,12 @@ private:
     struct TrackedSurface {
         engine::Ref<engine::gesture::DrawingSurface> surface;
         int recognitions = 0;
-        std::vector<std::vector<TimedPoint>> strokes;  // as the surface holds them, each point timed
+        std::vector<std::vector<TimedPoint>> strokes;  // as the surface holds them (y up), each point timed
     };
     void input(engine::Engine& engine, const std::string& args);
     void track(TrackedSurface& tracked, double now, float screenHeight);
+    void keepFigure(const engine::gesture::DrawingSurface& surface, const std::vector<std::vector<TimedPoint>>& strokes,
+                    float screenHeight);
 
     std::filesystem::path file_;
     RecordingStart start_;

@@ -212,6 +212,40 @@ TEST(SessionRecording, FiguresAreKeptAsGestureLogsTheRunnerDrawsAgain) {
     EXPECT_NE(trace.find("I Gesture: recognised Water"), std::string::npos) << trace;
 }
 
+// The game may clear the strokes as it hears of the figure, in the frame of the recognition.
+TEST(SessionRecording, AFigureClearedOnItsRecognitionIsKept) {
+    const test::TempDir dir{"spellwalk-recording"};
+    app::SessionOptions options;
+    options.assets = kAssets;
+    std::string error;
+    auto session = app::Session::start(options, {}, error);
+    ASSERT_TRUE(session) << error;
+    engine::Engine& engine = session->engine();
+    app::SessionRecorder recorder(dir / "r.replay", {"Level 1", options, {}});
+    ASSERT_TRUE(session->loadScene("Level 1", error)) << error;
+    auto* surface = engine.FindAll<engine::gesture::DrawingSurface>().at(0);
+    const auto token = surface->onRecognize.AddListener(
+        [surface](const engine::gesture::RecognitionResult&) { surface->ClearStrokes(); });
+    (void)token;
+    app::Script script;
+    ASSERT_TRUE(app::parseScript("s.script", "0.1 draw Water\n1.5 pointer down 640 360\n1.55 pointer up 640 360\n",
+                                 script, error))
+        << error;
+    std::ostringstream messages;
+    app::ScriptPlayer player(std::move(script), messages);
+    for (int frame = 0; frame < 150; ++frame) {
+        player.runDue(engine, engine.time().unscaledTime);
+        engine.step(1.0f / 60.0f);
+        recorder.afterFrame(engine);
+    }
+    EXPECT_EQ(messages.str(), "");
+    ASSERT_EQ(recorder.figures().size(), 2u);
+    EXPECT_EQ(recorder.figures()[0].figure, "Water");
+    EXPECT_GT(recorder.figures()[0].points.size(), 10u);
+    EXPECT_EQ(recorder.figures()[1].figure, "");  // the tap
+    EXPECT_FALSE(recorder.figures()[1].points.empty());
+}
+
 TEST(SessionRecording, RecordedTimesFallInTheFrameTheyWereTakenIn) {
     struct Case {
         int64_t frame;
