@@ -50,13 +50,16 @@ TEST(MusicSwitch, TheRecordedMixGoesSilentWhileTheSwitchIsOff) {
                                             "1.0 click /Player/Settings/Safe/Content/Music\n"
                                             "2.0 click /Player/Settings/Safe/Content/Music\n";
     const fs::path mix = dir.path() / "mix.raw";
-    const std::string command = "cd '" + dir.path().string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk "
-                                "SDL_DISKAUDIOFILE='" +
-                                mix.string() + "' SPELLWALK_ASSETS='" + assets.string() + "' '" +
-                                (fs::path(SPELLWALK_BINARY_DIR) / "spellwalk").string() +
-                                "' play --profile profile --scene Interface --script script --screenshot shot.png "
-                                "--at 3 >out.txt 2>err.txt";
+    // The offscreen OpenGL driver keeps allocations to process exit; a sanitizer build would report
+    // them as the program's leaks.
+    const std::string command =
+        "cd '" + dir.path().string() +
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk "
+        "SDL_DISKAUDIOFILE='" +
+        mix.string() + "' SPELLWALK_ASSETS='" + assets.string() + "' '" +
+        (fs::path(SPELLWALK_BINARY_DIR) / "spellwalk").string() +
+        "' play --profile profile --scene Interface --script script --screenshot shot.png "
+        "--at 3 >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     const std::string err = readFile(dir.path() / "err.txt");
     const std::string out = readFile(dir.path() / "out.txt");
