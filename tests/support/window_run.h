@@ -3,6 +3,7 @@
 // or on a virtual one through xvfb-run, for an exact span of game time ending in a screenshot.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,9 @@ inline WindowRun playWindow(const std::filesystem::path& assets, const std::stri
             r.skipped = "no X display and no xvfb-run (scripts/install-deps installs xvfb)";
             return r;
         }
-        prefix = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+        // Each test process looks for a free display from a number of its own: two xvfb-run -a
+        // started at once from the same number may both take it, and one then fails to start.
+        prefix = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' ";
     }
     std::string command = environment + " " + prefix + shellQuoted(std::string(SPELLWALK_BINARY_DIR) + "/spellwalk") +
                           " play --assets " + shellQuoted(assets.string()) + " --scene " + shellQuoted(scene);
