@@ -17,6 +17,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/world_anchor.h"
+#include "game/spells/detect_enemy.h"
+#include "game/spells/obj_destoryer.h"
 
 namespace fs = std::filesystem;
 using engine::SceneObject;
@@ -131,10 +133,15 @@ TEST_F(ContentTemplates, SpellEffectsAreReadyForTheShooter) {
         SceneObject& p = tpl(std::string(spell) + " Projectile");
         EXPECT_TRUE(p.GetComponentsInChildren<engine::RigidBody>(true).empty());  // the shooter adds one
         EXPECT_NE(p.GetComponent<engine::Collider>(), nullptr);
-        for (const char* part : {" Start", " Projectile", " Impact"})
-            EXPECT_FALSE(
-                tpl(spell + std::string(part)).GetComponentsInChildren<engine::fx::ParticleSystem>(true).empty())
-                << part;
+        EXPECT_NE(p.GetComponent<DetectEnemy>(), nullptr);  // its first contact ends it in an impact
+        for (const char* part : {" Start", " Projectile", " Impact"}) {
+            SceneObject& effect = tpl(spell + std::string(part));
+            EXPECT_FALSE(effect.GetComponentsInChildren<engine::fx::ParticleSystem>(true).empty()) << part;
+            // Every effect goes by itself, a projectile that meets nothing too.
+            auto* destroyer = effect.GetComponent<objDestoryer>();
+            ASSERT_NE(destroyer, nullptr) << part;
+            EXPECT_GT(destroyer->destoryTime, 0.0f) << part;
+        }
     }
     EXPECT_NE(tpl("Water Projectile").name().find("WaterProjectile"), std::string::npos);
     EXPECT_EQ(tpl("Vfx Core").tag(), "VfxCore");
