@@ -9,7 +9,6 @@
 #include "game/combat/enemy_ragdoll.h"
 #include "game/combat/enemy_shielded.h"
 #include "game/combat/enemy_shooter.h"
-#include "game/combat/health_bar_view.h"
 #include "game/combat/player_health.h"
 #include "game/combat/screen_damage.h"
 #include "game/combat/trigger_health.h"
@@ -99,7 +98,6 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registry.add<EnemyDragon>("EnemyDragon");
     registry.add<EnemyHeadGrow>("EnemyHeadGrow");
     registry.add<playerHealth>("playerHealth");
-    registry.add<HealthBarView>("HealthBarView");
     registry.add<DailyReward>("DailyReward");
     registry.add<playerExperience>("playerExperience");
     registry.add<playerSpellActivator>("playerSpellActivator");

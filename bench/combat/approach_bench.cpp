@@ -1,6 +1,7 @@
-// One frame of a platform where N walking enemies (the game's template, with their models and
-// kinematic ragdoll bodies) walk up to the player over the floor's walkable area: their approach
-// routines, agents, animation, physics and the rest of the frame. Target: at most 1 ms at 50.
+// One frame of a platform where N walking enemies (the game's template, with their models,
+// kinematic ragdoll bodies and floating health bars) walk up to the player over the floor's
+// walkable area: their approach routines, agents, animation, physics, bar placement and the rest
+// of the frame, without rendering. Target: at most 1 ms at 50.
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,12 @@ std::string approachScene(int enemies) {
            {"components",
             {{{"type", "RigidBody"}, {"isKinematic", true}},
              {{"type", "CapsuleCollider"}},
-             {{"type", "playerHealth"}, {"healthSystem", {{"totalHealth", 100}}}}}}},
+             {{"type", "playerHealth"}, {"healthSystem", {{"totalHealth", 100}}}}}},
+           {"children",
+            {{{"name", "Main Camera"},
+              {"tag", "MainCamera"},
+              {"position", {0, 2.2, -5}},
+              {"components", {{{"type", "Camera"}}}}}}}},
           {{"name", "Platform"},
            {"components",
             {{{"type", "platformManager"}, {"enemies", "/Platform/Enemies"}, {"bakerFloorArea", "/Platform/Floor"}}}},
@@ -66,7 +72,6 @@ void WalkingEnemiesApproach(benchmark::State& state) {
     e.addSceneText("Approach", approachScene(count));
 
     int left = 0;
-    int walking = 0;
     auto startEpisode = [&] {
         game::resetProcessState();
         if (!e.LoadSceneNow("Approach")) state.SkipWithError("the scene did not load");
@@ -82,16 +87,12 @@ void WalkingEnemiesApproach(benchmark::State& state) {
         }
         e.step(kDt);
         --left;
-        if (left == 0) {
-            state.PauseTiming();
-            walking = 0;
-            for (auto* agent : e.FindAll<engine::NavAgent>())
-                if (agent->hasPath() && !agent->isStopped) ++walking;
-            state.ResumeTiming();
-        }
     }
-    state.counters["enemies"] = count;
     // Still walking at the last measured frame: the frames measured were frames of an approach.
+    int walking = 0;
+    for (auto* agent : e.FindAll<engine::NavAgent>())
+        if (agent->hasPath() && !agent->isStopped) ++walking;
+    state.counters["enemies"] = count;
     state.counters["walking"] = walking;
 }
 BENCHMARK(WalkingEnemiesApproach)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

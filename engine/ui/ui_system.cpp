@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
@@ -174,8 +175,22 @@ bool UiSystem::click(Button& button) {
     return true;
 }
 
+const Camera* UiSystem::mainCamera() {
+    if (frameCameraKnown_) {
+        const Camera* c = frameCamera_.get();
+        if (!frameHadCamera_) return nullptr;
+        if (c && c->isActiveAndEnabled()) return c;
+    }
+    Camera* found = Camera::main(engine());
+    frameCamera_ = found ? found->ref<Camera>() : Ref<Camera>{};
+    frameHadCamera_ = found != nullptr;
+    frameCameraKnown_ = true;
+    return found;
+}
+
 void UiSystem::frame(FramePhase phase) {
     if (phase != FramePhase::Input) return;
+    frameCameraKnown_ = false;
     handlePointer();
     auto queued = std::move(queuedClicks_);
     queuedClicks_.clear();

@@ -15,8 +15,9 @@
 #include "engine/screen/screen.h"
 
 namespace engine {
+class Camera;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -74,6 +75,12 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
+    // The main camera (Camera::main) as found at the first question of this frame (none, if there
+    // was none), searched again only once that camera is gone or switched off: the world anchors of
+    // every health bar and sign ask each frame, and a scene-wide search each would grow with the
+    // square of their number.
+    [[nodiscard]] const Camera* mainCamera();
+
     void frame(FramePhase phase) override;
 
 private:
@@ -86,6 +93,9 @@ private:
     Ref<Button> pressedButton_;
     Ref<Slider> draggedSlider_;
     mutable std::vector<UiHit> scratch_;
+    Ref<Camera> frameCamera_;
+    bool frameCameraKnown_ = false;  // asked since this frame's input phase
+    bool frameHadCamera_ = false;    // and found one
 };
 
 }  // namespace engine::ui

@@ -1,11 +1,13 @@
 #include "engine/ui/world_anchor.h"
 
 #include "engine/camera/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/screen/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -27,7 +29,8 @@ void WorldAnchor::place() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     onScreen_ = false;
-    const Camera* camera = Camera::main(engine());
+    auto* ui = engine().service<UiSystem>();
+    const Camera* camera = ui ? ui->mainCamera() : Camera::main(engine());
     const SceneObject* followedObject = followed();
     glm::vec3 screen{0.0f, 0.0f, -1.0f};
     bool tooFar = false;

@@ -99,5 +99,29 @@ TEST_F(WorldAnchorTest, BehindTheCameraTooFarOrWithoutOneItIsOutOfSight) {
     EXPECT_FALSE(a.onScreen());
 }
 
+TEST_F(WorldAnchorTest, TheMainCameraIsSearchedForOnceAFrameUnlessItGoes) {
+    Camera& main = *cameraObject->GetComponent<Camera>();
+    Camera& other = thing("Other Camera", {0, 0, -5}).AddComponent<Camera>();
+    engine.step(0.1f);
+    EXPECT_EQ(ui->mainCamera(), &main);
+
+    main.setEnabled(false);  // gone: searched again at once
+    EXPECT_EQ(ui->mainCamera(), &other);
+    main.setEnabled(true);  // the answer of this frame stands until the next one
+    EXPECT_EQ(ui->mainCamera(), &other);
+    engine.step(0.1f);
+    EXPECT_EQ(ui->mainCamera(), &main);
+
+    // Without any camera the answer is none for the rest of the frame, too.
+    cameraObject->SetActive(false);
+    other.object().SetActive(false);
+    engine.step(0.1f);
+    EXPECT_EQ(ui->mainCamera(), nullptr);
+    cameraObject->SetActive(true);
+    EXPECT_EQ(ui->mainCamera(), nullptr);
+    engine.step(0.1f);
+    EXPECT_EQ(ui->mainCamera(), &main);
+}
+
 }  // namespace
 }  // namespace engine::ui
