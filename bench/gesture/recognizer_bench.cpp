@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "engine/gesture/cloud_distance.h"
+#include "engine/gesture/detail/cloud_kernels.h"
 #include "engine/gesture/figure_synth.h"
 #include "engine/gesture/gesture_log.h"
 #include "engine/gesture/pattern_set.h"
@@ -134,8 +136,20 @@ BENCHMARK(BM_PointCloudFromFigure);
 void BM_CloudDistanceExact(benchmark::State& state) {
     const auto a = PointCloud::FromFigure(ToFigure(SynthesizeScribble(1)));
     const auto b = PointCloud::FromFigure(ToFigure(SynthesizeScribble(2)));
+    state.SetLabel(detail::ActiveKernels().name);
     for (auto _ : state) benchmark::DoNotOptimize(CloudDistance(*a, *b));
 }
 BENCHMARK(BM_CloudDistanceExact);
+
+// The portable kernel, what runs on processors without the vector forms.
+void BM_CloudDistanceExactScalar(benchmark::State& state) {
+    const auto a = PointCloud::FromFigure(ToFigure(SynthesizeScribble(1)));
+    const auto b = PointCloud::FromFigure(ToFigure(SynthesizeScribble(2)));
+    const auto distance = detail::ScalarKernels().distance;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(distance(*a, *b, std::numeric_limits<float>::infinity(), nullptr));
+    }
+}
+BENCHMARK(BM_CloudDistanceExactScalar);
 
 }  // namespace
