@@ -31,4 +31,8 @@ struct BooleanWords {
 // left empty for the caller.
 [[nodiscard]] std::optional<AdParams> parseAdStatus(std::string_view text, std::string& error);
 
+// Outside text as one log line: control characters and bytes that are not UTF-8 written as \xNN
+// (so a report cannot start a line of its own in the trace), cut after `limit` bytes with "...".
+[[nodiscard]] std::string textForLog(std::string_view text, size_t limit = 200);
+
 }  // namespace VelaSDK
