@@ -1,6 +1,7 @@
 #pragma once
 // The text forms of the reports the native side sends: a JSON object with the code in "type"
-// (its text form read as a decimal integer: 7 and "7" alike) and the text carried in "msg"; the
+// (its text form read as a decimal integer: 7 and "7" alike) and the text carried in "msg" (a
+// JSON string's characters; any other value, such as an embedded object, as its JSON text); the
 // two boolean words of a blocked-words answer ("True_False"); and the status report of an
 // advertisement. Each parser answers nothing, with the reason in `error`, for a malformed text.
 
