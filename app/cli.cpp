@@ -153,7 +153,7 @@ void addSessionOptions(OptionSet& options, SessionOptions& s, ConsoleLevel& cons
                   "How the advertising simulator of the android channel behaves, e.g. \"skip seconds=3\"",
                   "words of fail-load, fail-show, skip, no-fill, fail-login, fail-init, seconds=S, channel-value=N, "
                   "blocked=WORD",
-                  [&s](const std::string& t) { return s.adSimulator = t, true; });
+                  [&s](const std::string& t) { return s.adSimulator = t, adSimulatorArgs(t).has_value(); });
     options.value(
         "--platform", "NAME", "Behave as the game on this platform (device keys, native reports)",
         "desktop, android or ios", [&s](const std::string& t) { return s.platform = t, parsePlatform(t).has_value(); },

@@ -1,5 +1,6 @@
 #include "app/setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -64,6 +65,23 @@ fs::path findAdSimulator() {
 #endif
 }
 
+std::optional<std::vector<std::string>> adSimulatorArgs(const std::string& words) {
+    static const std::vector<std::string> kFlags{"fail-load", "fail-show",  "skip",
+                                                 "no-fill",   "fail-login", "fail-init"};
+    static const std::vector<std::string> kValues{"seconds", "channel-value", "blocked"};
+    std::vector<std::string> args;
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        const auto equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const auto& known = equals == std::string::npos ? kFlags : kValues;
+        if (std::find(known.begin(), known.end(), name) == known.end()) return std::nullopt;
+        args.push_back("--" + name);
+        if (equals != std::string::npos) args.push_back(word.substr(equals + 1));
+    }
+    return args;
+}
+
 std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text) {
     for (auto platform :
          {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android, engine::RuntimePlatform::IOS})
@@ -91,13 +109,10 @@ void installServices(engine::Engine& engine, const SessionOptions& options) {
         }
     }
     std::vector<std::string> simulator{findAdSimulator().string()};
-    // "skip seconds=3" are its options --skip --seconds 3.
-    std::istringstream words(options.adSimulator);
-    for (std::string word; words >> word;) {
-        const auto equals = word.find('=');
-        simulator.push_back("--" + word.substr(0, equals));
-        if (equals != std::string::npos) simulator.push_back(word.substr(equals + 1));
-    }
+    if (const auto args = adSimulatorArgs(options.adSimulator))
+        simulator.insert(simulator.end(), args->begin(), args->end());
+    else
+        engine.log().error("Services: the advertising simulator options '" + options.adSimulator + "' are ignored");
     VelaSDK::ChannelSetting::of(engine).setNativeSimulator(std::move(simulator));
     if (const auto platform = parsePlatform(options.platform)) {
         engine::Application::of(engine).setPlatform(*platform);

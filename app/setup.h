@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app_platform/application.h"
 #include "engine/core/engine.h"
@@ -39,6 +40,10 @@ struct SessionOptions {
 
 // The advertising simulator: beside the executable, else the one this build made.
 [[nodiscard]] std::filesystem::path findAdSimulator();
+
+// The simulator's command-line options for "skip seconds=3" (--skip --seconds 3); nullopt when a
+// word names no option (its values are the simulator's to check).
+[[nodiscard]] std::optional<std::vector<std::string>> adSimulatorArgs(const std::string& words);
 
 // "desktop", "android" or "ios"; nullopt for anything else.
 [[nodiscard]] std::optional<engine::RuntimePlatform> parsePlatform(const std::string& text);

@@ -12,7 +12,9 @@ void IosQuiloCallBack::describe(engine::TypeBuilder<IosQuiloCallBack>& t) {
     t.op("LogoInCallBack", &IosQuiloCallBack::LogoInCallBack)
         .op("LogoOutCallBack", &IosQuiloCallBack::LogoOutCallBack)
         .op("ShowVideoCallBack", &IosQuiloCallBack::ShowVideoCallBack)
-        .op("GameCenterCallBack", &IosQuiloCallBack::GameCenterCallBack);
+        .op("GameCenterCallBack", &IosQuiloCallBack::GameCenterCallBack)
+        .op("ShowOnLoginSuccessful", &IosQuiloCallBack::ShowOnLoginSuccessful)
+        .op("ShowOnLoginFailed", &IosQuiloCallBack::ShowOnLoginFailed);
 }
 
 IosQuiloCallBack& IosQuiloCallBack::InitCallback(engine::Engine& engine) {

@@ -17,14 +17,8 @@ std::unique_ptr<NativeCallbackReceiver>& stored() {
     return receiver;
 }
 
-// The report as it may appear in a log line: bounded, so a flood of text stays one short line.
-std::string quoted(std::string_view text) {
-    constexpr size_t kShown = 200;
-    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
-}
-
 bool dropped(engine::Engine& engine, std::string_view text, const std::string& reason) {
-    engine.log().error("SDK: dropped a native report (" + reason + "): " + quoted(text));
+    engine.log().error("SDK: dropped a native report (" + reason + "): " + textForLog(text));
     return false;
 }
 

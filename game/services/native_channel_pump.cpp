@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "game/services/native_ad_overlay.h"
 #include "game/services/native_callback_receiver.h"
+#include "game/services/native_report.h"
 #include "game/services/sdk_interface_android.h"
 #include "game/services/sdk_manager.h"
 
@@ -20,7 +21,7 @@ void NativeChannelPump::frame(engine::FramePhase phase) {
     if (!channel) return;
     NativeEvents events;
     channel->poll(engine().time().unscaledTime, events);
-    for (const std::string& line : events.logLines) engine().log().info("AdSim: " + line);
+    for (const std::string& line : events.logLines) engine().log().info("AdSim: " + textForLog(line));
     for (const std::string& error : events.errors) engine().log().error(error);
     if (events.overlays) NativeAdOverlay::of(engine()).show(*events.overlays);
     auto& receiver = NativeCallbackReceiver::Init();

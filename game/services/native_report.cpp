@@ -45,7 +45,39 @@ std::optional<bool> booleanWord(std::string_view word) {
     return std::nullopt;
 }
 
+// The length of the UTF-8 sequence starting at `i`, or 0 when the bytes there are not one.
+size_t utf8Length(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
 }  // namespace
+
+std::string textForLog(std::string_view text, size_t limit) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && i < limit) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = utf8Length(text, i);
+        if (n == 0 || b < 0x20 || b == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
 
 std::optional<NativeReport> parseNativeReport(std::string_view text, std::string& error) {
     auto doc = parseObject(text, error);

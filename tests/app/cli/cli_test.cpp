@@ -138,6 +138,10 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
         {"run --pref \"$(printf '\\377')=1\"",
          "spellwalk run: --pref accepts KEY=VALUE, a UTF-8 key and a 32-bit integer, got '\xff=1'"},
         {"run --channel tv", "spellwalk run: --channel accepts noad, storetest or android, got 'tv'"},
+        {"run --platform tv", "spellwalk run: --platform accepts desktop, android or ios, got 'tv'"},
+        {"run --ad-sim 'skip sometimes'",
+         "spellwalk run: --ad-sim accepts words of fail-load, fail-show, skip, no-fill, fail-login, fail-init, "
+         "seconds=S, channel-value=N, blocked=WORD, got 'skip sometimes'"},
         {"run --log-level loud", "spellwalk run: --log-level accepts error, info or all, got 'loud'"},
         {"run --assets empty", "spellwalk run: no project.json in empty"},
         {"run --script assets", "spellwalk run: assets: the script is not a regular file"},

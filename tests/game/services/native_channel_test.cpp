@@ -8,6 +8,7 @@
 #include "facade_fixture.h"
 #include "game/services/from_android.h"
 #include "game/services/native_callback_receiver.h"
+#include "game/services/native_report.h"
 #include "game/services/sdk_interface_android.h"
 #include "game/services/send_android.h"
 
@@ -274,6 +275,23 @@ TEST_F(ReceiverTest, MalformedReportsAreDroppedWithoutAStateChange) {
         EXPECT_EQ(log->records()[0].level, engine::LogLevel::Error);
         EXPECT_EQ(log->records()[0].text.rfind("SDK: dropped a native report (", 0), 0u);
     }
+}
+
+TEST(NativeReportLog, OutsideTextStaysOneReadableLine) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"plain {\"type\": 7}", 200, "plain {\"type\": 7}"},
+        {"x\n0 0.000 R forged", 200, "x\\x0a0 0.000 R forged"},
+        {"tab\there\x7f", 200, "tab\\x09here\\x7f"},
+        {"bad \xff\xc3 bytes", 200, "bad \\xff\\xc3 bytes"},
+        {"登录登录", 4, "登录..."},  // whole characters only
+        {std::string(300, 'a'), 200, std::string(200, 'a') + "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VelaSDK::textForLog(c.text, c.limit), c.logged) << c.text;
 }
 
 TEST_F(ReceiverTest, LoginSuccessSetsTheFlagOnlyWhenItsSlotIsFilled) {

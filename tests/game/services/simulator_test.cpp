@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/app_platform/application.h"
+#include "engine/ui/button.h"
 #include "facade_fixture.h"
+#include "game/economy/store_controller.h"
 #include "game/level/game_manager.h"
 #include "game/services/channel_setting.h"
 #include "game/services/native_ad_overlay.h"
@@ -59,6 +61,31 @@ TEST_F(SimulatorTest, RewardedVideoPaysOnceAndResumesGameTime) {
     EXPECT_TRUE(log->contains("======ShowReward==========OnAdReward=======", engine::LogLevel::Info));
     stepSeconds(2);
     EXPECT_EQ(paid, 1);
+}
+
+TEST_F(SimulatorTest, TheStoresVideoForCoinsPaysOnceAndResumesGameTime) {
+    start({"--seconds", "1"});
+    engine::SceneObject& o = engine.CreateObject("Store");
+    auto& store = o.AddComponent<StoreController>();
+    auto& wand = engine.CreateObject("Wand", &o).AddComponent<engine::ui::Button>();
+    auto& watch = engine.CreateObject("Watch", &o).AddComponent<engine::ui::Button>();
+    btnDetail first;
+    first.btn = wand.ref<engine::ui::Button>();
+    store.btns = {first};
+    store.btnWatchAds = watch.ref<engine::ui::Button>();
+    engine.step(kDt);  // the store wires its buttons when first activated
+
+    ASSERT_TRUE(watch.Click());
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0.0f);
+    stepSeconds(0.5);
+    EXPECT_EQ(engine.prefs().GetInt("Coins"), 0);
+    stepSeconds(0.6);
+    const int32_t paid = engine.prefs().GetInt("Coins");
+    EXPECT_GE(paid, StoreController::kRewardMin);
+    EXPECT_LT(paid, StoreController::kRewardEnd);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1.0f);
+    stepSeconds(2);
+    EXPECT_EQ(engine.prefs().GetInt("Coins"), paid);
 }
 
 TEST_F(SimulatorTest, VideosThatFailOrAreSkippedPayNothingAndResumeTime) {
