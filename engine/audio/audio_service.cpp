@@ -62,6 +62,7 @@ private:
 
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
+constexpr int kMixChannels = 32;
 
 // `beforeOpen` runs once the sound system has chosen its driver and before the device opens: a
 // file-writing device starts writing the moment it does.
@@ -186,12 +187,17 @@ AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_un
         return;
     }
     impl_->device = true;
-    impl_->channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(32)), false);
     if (impl_->clocked) {
+        // The audio thread may already wait for the game, holding the mixer's lock: the channels
+        // are made on its side, before anything plays.
+        impl_->clocked->allocateChannels(kMixChannels);
+        impl_->channelBusy.assign(kMixChannels, false);
         const char* file = std::getenv("SDL_DISKAUDIOFILE");
         engine.log().info("Audio: recording the mix to " + std::string(file && *file ? file : "sdlaudio.raw") + " (" +
                           std::to_string(kDeviceRate) + " Hz, " + std::to_string(kDeviceChannels) +
                           " channels, 16-bit), in step with the game's unscaled time");
+    } else {
+        impl_->channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(kMixChannels)), false);
     }
 }
 

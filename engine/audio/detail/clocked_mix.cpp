@@ -39,6 +39,8 @@ void ClockedMix::volume(double at, int channel, int volume) {
     queue({Command::Kind::Volume, at, channel, nullptr, volume});
 }
 
+void ClockedMix::allocateChannels(int count) { queue({Command::Kind::Allocate, 0.0, -1, nullptr, count}); }
+
 void ClockedMix::reached(double time) {
     std::lock_guard lock(mutex_);
     reached_ = std::max(reached_, time);
@@ -71,6 +73,9 @@ void ClockedMix::postMix(void* self, Uint8*, int len) {
                 break;
             case Command::Kind::Volume:
                 Mix_Volume(c.channel, c.value);
+                break;
+            case Command::Kind::Allocate:
+                Mix_AllocateChannels(c.value);
                 break;
         }
     }

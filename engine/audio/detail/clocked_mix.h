@@ -30,16 +30,20 @@ public:
     void play(double at, int channel, Mix_Chunk* chunk, int loops);
     void halt(double at, int channel);
     void volume(double at, int channel, int volume);
+    // Gives the mixer `count` channels before the first buffer's commands: the game thread must
+    // not take the mixer's lock itself once the device runs, since the audio thread holds it
+    // while it waits for the game.
+    void allocateChannels(int count);
     // Every command stamped before `time` (seconds) has been queued.
     void reached(double time);
 
 private:
     struct Command {
-        enum class Kind { Play, Halt, Volume } kind;
+        enum class Kind { Play, Halt, Volume, Allocate } kind;
         double at;
         int channel;
         Mix_Chunk* chunk;
-        int value;  // loops or volume
+        int value;  // loops, volume or channel count
     };
     static void postMix(void* self, Uint8* stream, int len);
     void queue(Command c);

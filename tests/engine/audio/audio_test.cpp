@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -158,6 +164,42 @@ TEST(AudioDevice, WindowBuildWithoutADeviceRunsSilentWithTheSameTiming) {
     EXPECT_TRUE(s.isPlaying());
     engine.step(0.1f);
     EXPECT_FALSE(s.isPlaying());
+}
+
+// With the file-writing driver the audio thread waits for the game between buffers while holding
+// the sound library's lock; the start-up must not take that lock once the device runs. A driver
+// without delay reaches its first wait at once, which made the start-up hang before.
+TEST(AudioDevice, ARecordedMixStartsWithoutWaitingForItself) {
+    const test::TempDir dir{"spellwalk-audio-start"};
+    const std::string file = (dir / "mix.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::atomic<bool> started{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!started) {
+            std::fprintf(stderr, "the audio service did not start within 10 s\n");
+            std::abort();
+        }
+    });
+    {
+        EngineConfig config;
+        config.headless = false;
+        Engine engine(config);
+        auto& audio = AudioService::install(engine);
+        started = true;
+        audio.addTone("beep", 440.0f, 0.05f);
+        auto& s = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+        s.clip = {"beep"};
+        s.Play();
+        for (int i = 0; i < 10; ++i) engine.step(1.0f / 60.0f);
+    }
+    watchdog.join();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 }  // namespace
