@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/child_env.h"
+
 namespace test {
 
 struct WindowRun {
@@ -43,8 +45,9 @@ inline WindowRun playWindow(const std::filesystem::path& assets, const std::stri
         // started at once from the same number may both take it, and one then fails to start.
         prefix = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x720x24' ";
     }
-    std::string command = environment + " " + prefix + shellQuoted(std::string(SPELLWALK_BINARY_DIR) + "/spellwalk") +
-                          " play --assets " + shellQuoted(assets.string()) + " --scene " + shellQuoted(scene);
+    std::string command = std::string(kChildEnvironment) + " " + environment + " " + prefix +
+                          shellQuoted(std::string(SPELLWALK_BINARY_DIR) + "/spellwalk") + " play --assets " +
+                          shellQuoted(assets.string()) + " --scene " + shellQuoted(scene);
     if (!script.empty()) command += " --script " + shellQuoted(script.string());
     if (!profile.empty()) command += " --profile " + shellQuoted(profile.string());
     command += " --width 640 --height 360 --screenshot " + shellQuoted(screenshot.string()) + " --at " +

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/runner/verbs.h"
+#include "tests/support/child_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -46,10 +47,10 @@ struct Shell {
     Outcome run(const std::string& commandLine) const {
         EXPECT_EQ(commandLine.rfind("spellwalk", 0), 0u) << commandLine;
         const std::string bin = quoted((fs::path(SPELLWALK_BINARY_DIR) / "spellwalk").string());
-        const std::string command = "cd " + quoted(dir.path().string()) +
-                                    " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
-                                    quoted((dir / "data").string()) + " " + bin +
-                                    commandLine.substr(std::string("spellwalk").size()) + " >out.txt 2>err.txt";
+        const std::string command =
+            "cd " + quoted(dir.path().string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+            test::kChildEnvironment + " XDG_DATA_HOME=" + quoted((dir / "data").string()) + " " + bin +
+            commandLine.substr(std::string("spellwalk").size()) + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         Outcome o;
         o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

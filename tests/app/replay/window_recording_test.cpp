@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/runner/runner.h"
+#include "tests/support/child_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +48,9 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameTrace) {
               "2.5 draw Lighting\n"
               "3.5 print GameManager.LevelStarted\n"
               "4 quit\n");
-    const std::string command = "cd '" + dir.path().string() + "' && XDG_DATA_HOME=data xvfb-run -a -s '-screen 0 " +
-                                "1280x720x24' '" + SPELLWALK_BINARY_DIR + "/spellwalk' play --scene 'Level 1' " +
+    const std::string command = "cd '" + dir.path().string() + "' && " + test::kChildEnvironment +
+                                " XDG_DATA_HOME=data xvfb-run -a -s '-screen 0 " + "1280x720x24' '" +
+                                SPELLWALK_BINARY_DIR + "/spellwalk' play --scene 'Level 1' " +
                                 "--script session.script --record session.replay --trace window.trace " +
                                 "--log-level error >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
