@@ -345,3 +345,23 @@ TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
     EXPECT_FALSE(spawned.isTemplate());
     EXPECT_TRUE(spawned.activeInScene());
 }
+
+// A template name is a file below templates/: a scene file cannot reach one outside it.
+TEST(Scenes, ATemplateNameThatLeavesTheTemplatesFolderIsRefused) {
+    test::TempDir dir{"spellwalk-tpl-name"};
+    dir.write("templates/enemies/Orb.json", R"({"object": {"name": "Orb"}})");
+    dir.write("Outside.json", R"({"object": {"name": "Outside"}})");
+    engine::EngineConfig config = withSpinner();
+    config.assetsDir = dir.path();
+    Engine e(config);
+    const std::string absolute = (dir.path() / "Outside").string();
+    for (const std::string name : {"../Outside", "enemies/../../Outside", absolute.c_str(), "./enemies/Orb",
+                                   "enemies//Orb", "enemies\\\\Orb", ""}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(e.templateShared(name, error), nullptr);
+        EXPECT_NE(error.find("is not a template name"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(e.templateShared("enemies/Orb", error), nullptr) << error;
+}
