@@ -9,9 +9,10 @@
 
 #include "app/setup.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -43,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(engine.Find("/Standing/Child") != nullptr, "the standing scene is untouched");
     }
 
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_discarded()) {
+    // As a template file is read: with the nesting limit.
+    std::string notJson;
+    if (const auto doc = engine::parseJsonDocument(text, notJson)) {
         std::string error;
-        engine::StagedObjects built = engine.loader().build(doc, "fuzz template", error);
+        engine::StagedObjects built = engine.loader().build(*doc, "fuzz template", error);
         FUZZ_CHECK(error.empty() || built.roots.empty(), "a refused build gives no objects");
         if (built.roots.size() == 1) {
             engine.world().markTemplate(*built.roots.front());

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -361,11 +362,10 @@ std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, 
         error = "no template '" + std::string(name) + "' (" + file.string() + ")";
         return nullptr;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    std::string why;
+    const std::optional<nlohmann::json> doc = parseJsonDocument(in, why);
+    if (!doc) {
+        error = file.string() + ": " + why;
         return nullptr;
     }
     // Templates may instance other templates; a cycle would recurse forever.
@@ -376,7 +376,7 @@ std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, 
     loading_.insert(std::string(name));
     std::string err;
     auto bindings = std::make_shared<SceneBindings>();
-    StagedObjects built = build(doc, file.string(), err, bindings.get());
+    StagedObjects built = build(*doc, file.string(), err, bindings.get());
     loading_.erase(loading_.find(name));
     if (!err.empty() || built.roots.size() != 1) {
         error = err.empty() ? file.string() + ": a template holds exactly one object" : err;
