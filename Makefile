@@ -3,14 +3,16 @@
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: help deps configure build game play test bench format clean
+.PHONY: help deps configure build game play test fuzz bench format clean
 
 # `make` alone lists the targets.
 help:
 	@echo "Spellwalk: make TARGET [PRESET=default|debug|asan] [JOBS=N]"
 	@echo "  play       build the game and play it: the window, or the headless demo without a display"
-	@echo "  test       build everything and run every test (CTest; includes the format check)"
+	@echo "  test       build everything and run every test (CTest; includes the format check and short fuzz runs)"
+	@echo "  fuzz       build the fuzz targets (clang) and search with each for FUZZ_SECONDS (default 60)"
 	@echo "  bench      build everything and run the benchmarks; FILTER=REGEX runs those that match"
 	@echo "  build      build the game, the tests, the benchmarks and the tools"
 	@echo "  game       build the game only ($(BUILD)/spellwalk)"
@@ -37,6 +39,10 @@ play: game
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@scripts/fuzz short $(JOBS)
+
+fuzz: deps
+	@scripts/fuzz long $(JOBS) $(FUZZ_SECONDS)
 
 bench: build
 	@scripts/bench $(BUILD) $(FILTER)

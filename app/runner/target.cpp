@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/option_values.h"
+#include "engine/core/json_document.h"
 
 namespace app {
 
@@ -127,12 +128,9 @@ std::string readTarget(engine::Engine& engine, const Target& t) {
 }
 
 bool writeTarget(engine::Engine& engine, const Target& t, const std::string& value, std::string& error) {
-    engine::json j;
-    try {
-        j = engine::json::parse(value);
-    } catch (const std::exception&) {
-        j = value;  // a bare word is a text
-    }
+    std::string notJson;
+    auto parsed = engine::parseJsonDocument(value, notJson);
+    const engine::json j = parsed ? std::move(*parsed) : engine::json(value);  // a bare word is a text
     if (t.field) {
         std::string err;
         if (!t.field->info.read(t.field->cast(*t.component), j, liveFieldContext(engine), err)) {

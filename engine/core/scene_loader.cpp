@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -54,6 +55,21 @@ bool namesScene(const nlohmann::json& j) {
 }
 
 using LocalResolve = std::function<std::shared_ptr<SceneObject>(std::string_view, std::string&)>;
+
+// A template's name is its file below templates/, without ".json": folder and file names joined
+// by '/', none of them empty, "." or "..", so a scene file cannot reach a file outside the folder.
+bool isTemplateName(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = name.find('/', start);
+        const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
 
 // Levels of the hierarchy below and including `o`.
 int heightOf(const SceneObject& o) {
@@ -335,17 +351,21 @@ StagedObjects SceneLoader::build(const nlohmann::json& doc, std::string_view sou
 
 std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, std::string& error) {
     if (auto it = templates_.find(std::string(name)); it != templates_.end()) return it->second.roots.front();
+    if (!isTemplateName(name)) {
+        error = "'" + std::string(name) +
+                "' is not a template name (folder and file names below templates/, joined by '/')";
+        return nullptr;
+    }
     const fs::path file = engine_.assetPath("templates") / (std::string(name) + ".json");
     std::ifstream in(file);
     if (!in) {
         error = "no template '" + std::string(name) + "' (" + file.string() + ")";
         return nullptr;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    std::string why;
+    const std::optional<nlohmann::json> doc = parseJsonDocument(in, why);
+    if (!doc) {
+        error = file.string() + ": " + why;
         return nullptr;
     }
     // Templates may instance other templates; a cycle would recurse forever.
@@ -356,7 +376,7 @@ std::shared_ptr<SceneObject> SceneLoader::templateShared(std::string_view name, 
     loading_.insert(std::string(name));
     std::string err;
     auto bindings = std::make_shared<SceneBindings>();
-    StagedObjects built = build(doc, file.string(), err, bindings.get());
+    StagedObjects built = build(*doc, file.string(), err, bindings.get());
     loading_.erase(loading_.find(name));
     if (!err.empty() || built.roots.size() != 1) {
         error = err.empty() ? file.string() + ": a template holds exactly one object" : err;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {
@@ -24,18 +25,20 @@ namespace {
 // The scene's document, or nullopt with the reason in `error`.
 std::optional<nlohmann::json> readDocument(const std::string& name, const fs::path& file, const std::string& text,
                                            std::string& error) {
-    try {
-        if (!text.empty() || file.empty()) return nlohmann::json::parse(text);
+    std::string why;
+    std::optional<nlohmann::json> doc;
+    if (!text.empty() || file.empty()) {
+        doc = parseJsonDocument(text, why);
+    } else {
         std::ifstream in(file);
         if (!in) {
             error = file.string() + ": cannot open the scene file of '" + name + "'";
             return std::nullopt;
         }
-        return nlohmann::json::parse(in);
-    } catch (const std::exception& ex) {
-        error = (file.empty() ? name : file.string()) + ": not valid JSON: " + ex.what();
-        return std::nullopt;
+        doc = parseJsonDocument(in, why);
     }
+    if (!doc) error = (file.empty() ? name : file.string()) + ": " + why;
+    return doc;
 }
 
 }  // namespace

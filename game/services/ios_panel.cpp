@@ -32,10 +32,11 @@ void IOSPanel::Start() {
         {&Btn_SetAchievementProgress,
          [](IOSPanel&, SDKManager& f) { f.SetAchievementProgress("achievementId", 1.0f); }},
     };
-    for (const auto& [button, effect] : wiring) {
+    for (const auto& [button, action] : wiring) {
         engine::ui::Button* b = button->get();
         if (!b) continue;  // a button the designer left out
-        b->onClick.AddListener([self = ref<IOSPanel>(), effect] {
+        // Copied by name: a structured binding cannot be captured before clang 16.
+        b->onClick.AddListener([self = ref<IOSPanel>(), effect = action] {
             if (IOSPanel* panel = self.get()) effect(*panel, SDKManager::Instance(panel->engine()));
         });
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/json_document.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "recorder.h"
@@ -295,7 +296,7 @@ TEST(SceneLoader, NestingBeyondTheDepthLimitIsRefusedWithoutExhaustingTheStack) 
     auto sink = std::make_shared<engine::CaptureSink>();
     e.log().addSink(sink);
     e.addSceneText("AtLimit", R"({"objects": [)" + nestedObject(engine::kMaxSceneDepth) + "]}");
-    e.addSceneText("Deep", R"({"objects": [)" + nestedObject(10000) + "]}");
+    e.addSceneText("Deep", R"({"objects": [)" + nestedObject(engine::kMaxSceneDepth + 1) + "]}");
     // Each part within the limit, together beyond it: 50 levels above a template 60 levels tall.
     e.addSceneText("TallTemplate",
                    R"({"objects": [)" +
@@ -311,6 +312,32 @@ TEST(SceneLoader, NestingBeyondTheDepthLimitIsRefusedWithoutExhaustingTheStack) 
                   std::string::npos)
             << sink->records()[0].text.substr(0, 200);
         EXPECT_EQ(e.activeSceneName(), "AtLimit");
+    }
+}
+
+// A value nested far deeper than any scene needs, where an object, a field or a message would walk
+// it: refused as the file is read, not by exhausting the stack on the way.
+TEST(SceneLoader, AValueNestedBeyondTheJsonDepthLimitIsRefusedAsTheFileIsRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Engine e(withSpinner());
+    auto sink = std::make_shared<engine::CaptureSink>();
+    e.log().addSink(sink);
+    e.addSceneText("Standing", R"({"objects": [{"name": "Standing"}]})");
+    ASSERT_TRUE(e.LoadSceneNow("Standing"));
+    const std::vector<std::string> scenes{
+        R"({"objects": [{"name": "A", "layer": )" + deep + "}]}",
+        R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "steps": )" + deep + "}]}]}",
+        R"({"objects": [{"name": "A", "comment": )" + deep + "}]}"};
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(i);
+        sink->clear();
+        e.addSceneText("Deep " + std::to_string(i), scenes[i]);
+        EXPECT_FALSE(e.LoadSceneNow("Deep " + std::to_string(i)));
+        ASSERT_EQ(sink->records().size(), 1u);
+        EXPECT_NE(sink->records()[0].text.find("nested deeper than " + std::to_string(engine::kMaxJsonDepth)),
+                  std::string::npos)
+            << sink->records()[0].text.substr(0, 200);
+        EXPECT_EQ(e.activeSceneName(), "Standing");
     }
 }
 
@@ -344,4 +371,24 @@ TEST(Scenes, TemplatesInstanceWithOverridesFromFiles) {
     auto& spawned = e.Instantiate(*tpl);
     EXPECT_FALSE(spawned.isTemplate());
     EXPECT_TRUE(spawned.activeInScene());
+}
+
+// A template name is a file below templates/: a scene file cannot reach one outside it.
+TEST(Scenes, ATemplateNameThatLeavesTheTemplatesFolderIsRefused) {
+    test::TempDir dir{"spellwalk-tpl-name"};
+    dir.write("templates/enemies/Orb.json", R"({"object": {"name": "Orb"}})");
+    dir.write("Outside.json", R"({"object": {"name": "Outside"}})");
+    engine::EngineConfig config = withSpinner();
+    config.assetsDir = dir.path();
+    Engine e(config);
+    const std::string absolute = (dir.path() / "Outside").string();
+    for (const std::string name : {"../Outside", "enemies/../../Outside", absolute.c_str(), "./enemies/Orb",
+                                   "enemies//Orb", "enemies\\\\Orb", ""}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(e.templateShared(name, error), nullptr);
+        EXPECT_NE(error.find("is not a template name"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(e.templateShared("enemies/Orb", error), nullptr) << error;
 }
