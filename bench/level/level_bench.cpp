@@ -1,4 +1,4 @@
-// Loading a level scene, from the request to the end of its first frame.
+// Loading a level scene, from the request to the end of its first frame; an idle frame of Level 1.
 #include <benchmark/benchmark.h>
 
 #include "app/setup.h"
@@ -21,5 +21,22 @@ void LoadLevelSceneToFirstFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(e.objectCount());
 }
 BENCHMARK(LoadLevelSceneToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of Level 1 as it waits at the tap screen, headless: every service's work and every
+// component's, no drawing. Target: at most 1.0 us, half of the 1.99 us it cost while every frame
+// derived every collider's pose and Bullet tested the resting player against the floor.
+void IdleFrameOfLevel1(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";
+    config.types = app::allTypes();
+    engine::Engine e(config);
+    app::installServices(e, {});
+    if (!e.LoadSceneNow("Level 1")) state.SkipWithError("load failed");
+    for (int i = 0; i < 300; ++i) e.step(1.0f / 60.0f);  // settled, past the 2 s a body needs to fall asleep
+    for (auto _ : state) e.step(1.0f / 60.0f);
+    state.counters["objects"] = static_cast<double>(e.objectCount());
+    state.counters["target_us"] = 1.0;
+}
+BENCHMARK(IdleFrameOfLevel1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -98,7 +98,10 @@ void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
 }
 
 // Target 16.7 ms a frame.
-void BM_RenderFrame200(benchmark::State& state) { renderFrames(state, buildScene); }
+void BM_RenderFrame200(benchmark::State& state) {
+    renderFrames(state, buildScene);
+    state.counters["target_ms"] = 16.7;
+}
 BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the sky pass and showing the frame, nothing else.

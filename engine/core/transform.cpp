@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -42,10 +43,28 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::localToWorld() const { return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix(); }
+const Transform::WorldCache& Transform::world() const {
+    static std::atomic<uint64_t> versions{0};
+    const WorldCache* up = parent_ ? &parent_->world() : nullptr;
+    const uint64_t upVersion = up ? up->version : 0;
+    WorldCache& c = cache_;
+    if (c.version != 0 && c.parent == parent_ && c.parentVersion == upVersion && c.position == localPosition &&
+        c.rotation == localRotation && c.scale == localScale)
+        return c;
+    c.world = up ? up->world * localMatrix() : localMatrix();
+    c.parent = parent_;
+    c.parentVersion = upVersion;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+    return c;
+}
+
+glm::mat4 Transform::localToWorld() const { return world().world; }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->world().world * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

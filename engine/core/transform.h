@@ -1,7 +1,10 @@
 #pragma once
 // The transform of a scene object: local position, rotation and scale relative to its parent,
-// and its ordered children. World values are computed on demand from the parent chain.
+// and its ordered children. World values are computed on demand from the parent chain; the world
+// matrix is kept with the local values and the parent's matrix it was made from, and made again
+// only once one of them differs, so a still hierarchy costs a comparison a level.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -71,9 +74,23 @@ public:
     void relink(WorldKey, Transform* parent);
 
 private:
+    // The world matrix and what it was made from; `version` is unique across all transforms, so a
+    // child tells a parent's new matrix from the one it used.
+    struct WorldCache {
+        uint64_t version = 0;  // 0: none yet
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 world{1.0f};
+    };
+    const WorldCache& world() const;
+
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

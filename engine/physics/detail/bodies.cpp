@@ -26,6 +26,7 @@ void PhysicsImpl::addBody(RigidBody& b) {
     rec.rb->setUserIndex(int(slot));
     rec.rb->setUserIndex2(int(BulletOwner::Body));
     const Transform& t = b.object().transform();
+    rec.watch.forget();
     rec.lastPos = t.position();
     rec.lastRot = t.rotation();
     if (finite(rec.lastPos) && finite(rec.lastRot)) {
@@ -111,7 +112,9 @@ void PhysicsImpl::applyProps(BodyRec& rec) {
         rb.setCollisionFlags(flags);
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        // It may fall asleep once it has stood still a while, as a dynamic body does, so a kinematic
+        // body at rest costs its pairs nothing; moving it by code wakes it (syncBodyPose).
+        rb.forceActivationState(ACTIVE_TAG);
     } else {
         btVector3 inertia(0, 0, 0);
         if (rec.compound->getNumChildShapes() > 0)

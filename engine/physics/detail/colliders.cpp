@@ -140,12 +140,14 @@ void PhysicsImpl::attachCollider(uint32_t slot) {
     rec.own->setCollisionFlags(flags);
     rec.badPoseReported = false;
     rec.placedPos = glm::vec3(NAN);
+    rec.watch.forget();
     syncCollider(slot);
     world_->addCollisionObject(rec.own.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsImpl::detachCollider(uint32_t slot) {
     ColliderRec& rec = colliders_[slot];
+    rec.watch.forget();
     if (rec.own) {
         if (rec.own->getBroadphaseHandle()) world_->removeCollisionObject(rec.own.get());
         rec.own.reset();

@@ -26,6 +26,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/detail/pose_watch.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -74,6 +75,8 @@ struct ColliderRec {
     glm::vec3 placedPos{0.0f};
     glm::quat placedRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool badPoseReported = false;
+    PoseWatch watch;  // the object's place as the last sync saw it
+    bool awakeForAStep = false;
 };
 
 // A solid collider of a body, as its compound knows it: the stamp tells a current entry from one
@@ -96,6 +99,7 @@ struct BodyRec {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still in the stale compound
     BodyProps props;
     int layer = 0;
+    PoseWatch watch;          // the object's place as the last sync or write-back saw it
     glm::vec3 lastPos{0.0f};  // the object's pose as last written to or read from Bullet
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool badPoseReported = false;
@@ -174,6 +178,10 @@ private:
     [[nodiscard]] bool isCurrentChild(const BodyRec& body, const CompoundChild& child) const;
     void syncBodyProps(uint32_t slot);
     void syncCollider(uint32_t slot);
+    void placeCollider(uint32_t slot);
+    void wakeForAStep(uint32_t slot);
+    void sleepStatics();
+    [[nodiscard]] bool allAsleep() const;
     void syncBodyPose(uint32_t slot);
     void writeBackBodies();
     void buildJoints();
@@ -206,6 +214,7 @@ private:
     size_t liveColliders_ = 0;
     size_t liveBodies_ = 0;
     std::vector<uint32_t> staleBodies_;
+    std::vector<uint32_t> awakeStatics_;  // static and trigger colliders awake for the next step
     uint64_t nextStamp_ = 1;
     // Registered bodies by object, so finding a collider's body does not scan every component.
     std::unordered_map<const SceneObject*, std::vector<uint32_t>> bodiesOn_;

@@ -69,6 +69,8 @@ PhysicsImpl::PhysicsImpl(Engine& engine) : engine_(engine) {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    // Bullet refreshes the bounds of awake objects only; the syncs refresh those they move.
+    world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     loadProjectSettings();
@@ -171,28 +173,46 @@ bool PhysicsImpl::layersCollide(int a, int b) const {
 void PhysicsImpl::frame() {
     const double dt = engine_.time().fixedDeltaTime;
     accumulator_ += engine_.time().deltaTime;
-    syncAll();
-    if (!(dt > 0.0)) return;
+    if (!(dt > 0.0)) {
+        syncAll();
+        return;
+    }
+    // Poses go to Bullet before each step (contact handlers of the previous one may have moved
+    // things); a frame without a step leaves it to the first query that needs them (syncIfStale).
     int taken = 0;
     while (accumulator_ + 1e-7 >= dt) {
         if (taken == PhysicsWorld::kMaxStepsPerFrame) {
             accumulator_ = 0.0;  // too far behind: drop the backlog rather than spiral
             break;
         }
-        if (taken > 0) syncAll();  // contact handlers of the previous step may have moved things
+        syncAll();
         stepOnce(float(dt));
         accumulator_ -= dt;
         ++taken;
     }
 }
 
+bool PhysicsImpl::allAsleep() const {
+    if (!awakeStatics_.empty()) return false;
+    for (const auto& rec : bodies_)
+        if (rec.live && rec.rb->isActive()) return false;
+    return true;
+}
+
 void PhysicsImpl::stepOnce(float dt) {
+    // With every body asleep and nothing placed since the last step, a step would move nothing and
+    // find no new contact.
+    if (allAsleep()) {
+        ++steps_;
+        return;
+    }
     // Velocities before the solver resolves the new contacts: the impact speeds.
     for (auto& rec : bodies_)
         if (rec.live)
             rec.velocityBefore = toGlm(rec.rb->getLinearVelocity()) +
                                  (rec.props.gravity && !rec.props.kinematic ? gravity_ * dt : glm::vec3(0.0f));
     world_->stepSimulation(dt, 0, dt);
+    sleepStatics();
     ++steps_;
     writeBackBodies();
     std::vector<Begin> begins;
