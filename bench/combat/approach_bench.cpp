@@ -94,6 +94,7 @@ void WalkingEnemiesApproach(benchmark::State& state) {
         if (agent->hasPath() && !agent->isStopped) ++walking;
     state.counters["enemies"] = count;
     state.counters["walking"] = walking;
+    if (state.range(0) == 50) state.counters["target"] = 1000.0;  // us: scripts/bench compares
 }
 BENCHMARK(WalkingEnemiesApproach)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

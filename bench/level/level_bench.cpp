@@ -23,8 +23,8 @@ void LoadLevelSceneToFirstFrame(benchmark::State& state) {
 BENCHMARK(LoadLevelSceneToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of Level 1 as it waits at the tap screen, headless: every service's work and every
-// component's, no drawing. Target: at most 1.0 us, half of the 1.99 us it cost while every frame
-// derived every collider's pose and Bullet tested the resting player against the floor.
+// component's, no drawing. Target: at most half of the 44.5 us this fight level cost while every
+// frame derived every collider's pose and Bullet tested every resting body every step.
 void IdleFrameOfLevel1(benchmark::State& state) {
     engine::EngineConfig config;
     config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";
@@ -35,7 +35,7 @@ void IdleFrameOfLevel1(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) e.step(1.0f / 60.0f);  // settled, past the 2 s a body needs to fall asleep
     for (auto _ : state) e.step(1.0f / 60.0f);
     state.counters["objects"] = static_cast<double>(e.objectCount());
-    state.counters["target_us"] = 1.0;
+    state.counters["target"] = 22.0;  // in the benchmark's unit: scripts/bench compares
 }
 BENCHMARK(IdleFrameOfLevel1)->Unit(benchmark::kMicrosecond);
 

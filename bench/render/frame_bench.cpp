@@ -100,7 +100,7 @@ void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
 // Target 16.7 ms a frame.
 void BM_RenderFrame200(benchmark::State& state) {
     renderFrames(state, buildScene);
-    state.counters["target_ms"] = 16.7;
+    state.counters["target"] = 16.7;  // in the benchmark's unit: scripts/bench compares
 }
 BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,6 +79,7 @@ void ShotOnPlatformWithTwentyEnemies(benchmark::State& state) {
     auto* target = shooter.Enemies.first()->GetComponent<EnemyShielded>();
     state.counters["hits"] = target->healthSystem.totalHealth - target->healthSystem.currentHealth;
     state.counters["shots"] = static_cast<double>(shots);
+    state.counters["target"] = 10.0;  // us: scripts/bench compares
 }
 BENCHMARK(ShotOnPlatformWithTwentyEnemies)->Unit(benchmark::kMicrosecond);
 
