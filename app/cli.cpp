@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 
+#include "app/autoplay/autoplay.h"
 #include "app/option_values.h"
 #include "app/replay/replay_file.h"
 #include "app/runner/runner.h"
@@ -188,7 +189,7 @@ std::string extrasRefusal(const std::string& command, const std::vector<std::str
 // The whole command line: the commands, their options, and the options a parse filled in.
 class CommandLine {
 public:
-    enum class Outcome { Run, Play, Types, Done, Refused };
+    enum class Outcome { Run, Play, Types, Autoplay, Done, Refused };
 
     CommandLine();
 
@@ -200,6 +201,7 @@ public:
 
     RunOptions run;
     WindowOptions window;
+    AutoplayOptions autoplay;
 
 private:
     CLI::App cli_{
@@ -209,7 +211,9 @@ private:
     CLI::App* runCmd_ = nullptr;
     CLI::App* playCmd_ = nullptr;
     CLI::App* typesCmd_ = nullptr;
-    std::unique_ptr<OptionSet> runOptions_, playOptions_;
+    CLI::App* autoplayCmd_ = nullptr;
+    std::unique_ptr<OptionSet> runOptions_, playOptions_, autoplayOptions_;
+    ConsoleLevel autoplayConsole_ = ConsoleLevel::Error;
     double seconds_ = -1;
     int64_t frames_ = -1;
     bool noSummary_ = false;
@@ -305,6 +309,18 @@ CommandLine::CommandLine() {
                                     "List every component type scenes and scripts can name: its fields with their "
                                     "types and defaults, and its operations");
     typesCmd_->allow_extras();
+
+    autoplayCmd_ = cli_.add_subcommand(
+        "autoplay", "Play a fresh profile through every level headless, drawing the figures each platform asks for");
+    autoplayCmd_->allow_extras();
+    autoplayOptions_ = std::make_unique<OptionSet>(*autoplayCmd_);
+    OptionSet& a = *autoplayOptions_;
+    a.value("--dt", "SECONDS", "Frame time", "a number of seconds from 0.0001 to 1",
+            decimal(autoplay.dt, kMinFrameTime, kMaxFrameTime), "0.0166667");
+    a.value("--levels", "N", "Play Level 1 to Level N", "a whole number from 1 to 20", whole(autoplay.levels, 1, 20),
+            "20");
+    addSessionOptions(a, autoplay.session, autoplayConsole_, "kept in memory for the run", "error");
+    autoplayCmd_->footer("Exit code: 0 when every level was finished, 1 when one was not, 2 when it could not start.");
 }
 
 CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::string& refusal) {
@@ -338,6 +354,13 @@ CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::stri
         run.summary = !noSummary_;
         if (!replayPath_.empty() && !takeRecording(refusal)) return Outcome::Refused;
         return Outcome::Run;
+    }
+    if (autoplayCmd_->parsed()) {
+        if (!autoplayCmd_->remaining().empty())
+            return refusal = "spellwalk autoplay: " + extrasRefusal("spellwalk autoplay", autoplayCmd_->remaining()),
+                   Outcome::Refused;
+        if (!autoplayOptions_->apply(error)) return refusal = "spellwalk autoplay: " + error, Outcome::Refused;
+        return Outcome::Autoplay;
     }
     if (typesCmd_->parsed()) {
         if (!typesCmd_->remaining().empty())
@@ -430,6 +453,11 @@ int runCommandLine(int argc, char** argv) {
         case CommandLine::Outcome::Types:
             std::cout << engine::typeReference(*allTypes());
             return 0;
+        case CommandLine::Outcome::Autoplay: {
+            const AutoplayResult result = autoplay(line.autoplay, std::cout);
+            printAutoplaySummary(result, std::cout);
+            return !result.error.empty() ? 2 : result.allFinished() ? 0 : 1;
+        }
         case CommandLine::Outcome::Play:
             break;
     }

@@ -54,8 +54,8 @@ std::string parseKind(const std::string& name, const ordered_json& j, Kind& k) {
     k.name = name;
     k.templateName = j.value("template", name);
     k.parent = j.value("parent", "");
-    if (k.parent != "Enemies" && k.parent != "Obstacles" && k.parent != "Patterns")
-        return "kind \"" + name + "\" wants a parent: Enemies, Obstacles or Patterns";
+    if (k.parent != "Enemies" && k.parent != "Obstacles" && k.parent != "Patterns" && k.parent != "Platform")
+        return "kind \"" + name + "\" wants a parent: Enemies, Obstacles, Patterns or Platform";
     k.height = j.value("height", 0.0);
     if (j.contains("rotation")) {
         k.rotation = j.at("rotation").get<std::vector<double>>();
@@ -168,7 +168,7 @@ ordered_json BuildLevelScene(const LevelTable& table, const Level& level) {
                                                   [&](const Placement& q) { return q.kind == p.kind; });
                 thing["name"] = p.kind + " " + std::to_string(before + 1);
             }
-            thing["parent"] = k.parent;
+            if (k.parent != "Platform") thing["parent"] = k.parent;
             thing["position"] = vec3(p.x, p.hasY ? p.y : k.height, p.z);
             if (!k.rotation.empty()) thing["rotation"] = vec3(k.rotation[0], k.rotation[1], k.rotation[2]);
             if (!k.set.is_null()) thing["set"] = k.set;

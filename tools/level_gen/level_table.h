@@ -11,7 +11,8 @@
 namespace level_gen {
 
 // A kind of thing a platform holds: the template it instances, the platform's container it goes in
-// ("Enemies", "Obstacles" or "Patterns"), its height above the floor, its turn, the values it sets
+// ("Enemies", "Obstacles" or "Patterns"; "Platform" for the platform itself, where it is not among
+// what the platform waits to see cleared), its height above the floor, its turn, the values it sets
 // on the copy and the figure that answers it (shown in the level's figure row).
 struct Kind {
     std::string name;

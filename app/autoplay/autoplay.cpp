@@ -1,0 +1,251 @@
+#include "app/autoplay/autoplay.h"
+
+#include <chrono>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "app/runner/script.h"
+#include "app/runner/script_player.h"
+#include "app/session.h"
+#include "engine/core/log.h"
+#include "engine/gesture/pattern_preview.h"
+#include "engine/path/path_follower.h"
+#include "engine/ui/button.h"
+#include "game/combat/enemy.h"
+#include "game/combat/enemy_shielded.h"
+#include "game/combat/enemy_shooter.h"
+#include "game/combat/player_health.h"
+#include "game/economy/coins.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
+#include "game/level/platform_manager.h"
+#include "game/spells/pattern_extension.h"
+
+namespace app {
+
+namespace {
+
+// Seconds between two figures: a drawing takes under a second, and the hand rests a little.
+constexpr double kCastPause = 1.6;
+// The damaging spells in the order a player reaches for them.
+constexpr std::pair<SpellType, const char*> kSpells[] = {{SpellType::Lighting, "Lighting"},
+                                                         {SpellType::Fire, "Fire"},
+                                                         {SpellType::Water, "Water"},
+                                                         {SpellType::DefaultAttack, "DefaultAttack"}};
+constexpr const char* kMarkedFigure = "Enemy_Dragon";
+constexpr const char* kMoveFigure = "Move";
+
+// Counts the figures the drawing surface took or refused, for the last figure asked.
+class FigureSink final : public engine::LogSink {
+public:
+    void write(const engine::LogRecord& r) override {
+        if (r.text == "Gesture: no figure recognised") {
+            ++answered;
+            ++rejected;
+        } else if (r.text.starts_with("Gesture: recognised ")) {
+            ++answered;
+            if (r.text.compare(20, asked.size() + 1, asked + " ") != 0) ++rejected;
+        }
+    }
+    std::string asked;
+    int answered = 0;
+    int rejected = 0;
+};
+
+bool marked(engine::SceneObject& o) {
+    if (auto* e = o.GetComponent<Enemy>()) return e->useCustomSpell;
+    if (auto* e = o.GetComponent<EnemyShooter>()) return e->useCustomSpell;
+    if (auto* e = o.GetComponent<EnemyShielded>()) return e->useCustomSpell;
+    return false;
+}
+
+// The first platform with something left on it, in the level's order.
+platformManager* currentPlatform(engine::Engine& engine) {
+    auto* level = engine.FindFirst<LevelManager>();
+    if (!level) return nullptr;
+    for (const auto& ref : level->platformManagers)
+        if (auto* p = ref.get(); p && p->remaingEnemies + p->remaingObsticles + p->remaingPatternObsticles > 0)
+            return p;
+    return nullptr;
+}
+
+// What a player would draw now at this platform, or "" to wait (every fitting spell cooling down).
+std::string answer(platformManager& p, const PatternExtension* hands) {
+    for (const auto& ref : p.listPatternObsticle)
+        if (auto* o = ref.get(); o && o->activeInScene()) {
+            if (auto* sign = o->GetComponentInChildren<engine::gesture::PatternPreview>(true)) return sign->patternId;
+        }
+    bool plain = false;
+    for (const auto& ref : p.listEnemy)
+        if (auto* o = ref.get(); o && o->activeInScene()) {
+            if (marked(*o)) return kMarkedFigure;
+            plain = true;
+        }
+    if (plain) {
+        for (const auto& [spell, figure] : kSpells)
+            if (!hands || !hands->coolingDown(spell)) return figure;
+        return "";
+    }
+    if (p.remaingObsticles > 0) return hands && hands->coolingDown(SpellType::Move) ? "" : kMoveFigure;
+    return "";
+}
+
+// Carries out one runner command now, as a script line would.
+bool command(engine::Engine& engine, double now, const std::string& text, std::ostream& messages) {
+    Script script;
+    std::string error;
+    std::ostringstream line;
+    line << std::setprecision(17) << now << ' ' << text << '\n';
+    if (!parseScript("autoplay", line.str(), script, error)) {
+        messages << error << '\n';
+        return false;
+    }
+    ScriptPlayer player(std::move(script), messages);
+    player.runDue(engine, now);
+    return player.commandsFailed() == 0;
+}
+
+}  // namespace
+
+bool AutoplayResult::allFinished() const {
+    if (!error.empty() || levels.empty()) return false;
+    for (const LevelPlay& l : levels)
+        if (!l.finished) return false;
+    return true;
+}
+
+AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress) {
+    AutoplayResult result;
+    auto figures = std::make_shared<FigureSink>();
+    SessionOptions sessionOptions = options.session;
+    sessionOptions.headless = true;
+    std::string error;
+    auto session = Session::start(sessionOptions, {figures}, error);
+    if (!session) {
+        result.error = error;
+        return result;
+    }
+    engine::Engine& engine = session->engine();
+    if (!session->loadScene("Level 1", error)) {
+        result.error = error;
+        return result;
+    }
+    std::ostringstream messages;
+    const auto wallStart = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    double now = 0.0;
+    auto step = [&] {
+        engine.step(static_cast<float>(options.dt));
+        ++frames;
+        now = static_cast<double>(frames) * options.dt;
+    };
+
+    for (int n = 1; n <= options.levels; ++n) {
+        LevelPlay play;
+        play.level = n;
+        const double start = now;
+        const int rejectedBefore = figures->rejected;
+        double nextCast = now + 0.5;
+        double nextTap = now + 0.2;
+        float lastHealth = -1.0f;
+        bool nextClicked = false;
+        while (now - start < options.levelSeconds) {
+            step();
+            GameManager* gm = GameManager::instance.get();
+            if (!gm) continue;
+            if (auto* health = engine.FindFirst<playerHealth>()) {
+                const float h = health->healthSystem.currentHealth;
+                if (lastHealth >= 0.0f && h < lastHealth) ++play.hits;
+                lastHealth = h;
+            }
+            if (gm->LevelComplete) {
+                if (!play.finished) {
+                    play.finished = true;
+                    play.seconds = now - start;
+                }
+                // The win panel comes up a moment later; its next button loads the following level.
+                if (n < options.levels && gm->btnNext.get() && gm->btnNext.get()->object().activeInScene() &&
+                    !nextClicked) {
+                    nextClicked = command(engine, now, "click GameManager.btnNext", messages);
+                }
+                if (n == options.levels || nextClicked) break;
+                continue;
+            }
+            if (gm->LevelFailed) {
+                auto* health = engine.FindFirst<playerHealth>(true);
+                if (health && health->btnRevive.get() && health->btnRevive.get()->object().activeInScene() &&
+                    command(engine, now, "click playerHealth.btnRevive", messages)) {
+                    ++play.deaths;
+                    lastHealth = -1.0f;
+                }
+                continue;
+            }
+            if (!gm->LevelStarted) {
+                if (now >= nextTap) {
+                    (void)command(engine, now, "click GameManager.btn_tapToPlay", messages);
+                    nextTap = now + 1.0;
+                }
+                continue;
+            }
+            auto* walker = engine.FindFirst<engine::PathFollower>();
+            if (!walker || walker->follow || now < nextCast) continue;
+            platformManager* platform = currentPlatform(engine);
+            if (!platform) continue;
+            const std::string figure = answer(*platform, engine.FindFirst<PatternExtension>());
+            if (figure.empty()) continue;
+            figures->asked = figure;
+            if (command(engine, now, "draw " + figure, messages)) ++play.casts;
+            nextCast = now + kCastPause;
+        }
+        const double elapsed = now - start;
+        // Waiting out the next level's load.
+        for (int i = 0; i < 2 && play.finished && n < options.levels; ++i) step();
+        play.rejected = figures->rejected - rejectedBefore;
+        play.coins = Coins::GetCoin(engine);
+        result.levels.push_back(play);
+        if (options.progress) {
+            progress << "Level " << n << ": " << (play.finished ? "finished" : "NOT finished") << " in " << std::fixed
+                     << std::setprecision(1) << (play.finished ? play.seconds : elapsed) << " s, " << play.casts
+                     << " casts, " << play.rejected << " rejected, " << play.hits << " hits, " << play.deaths
+                     << " deaths, " << play.coins << " coins\n"
+                     << std::defaultfloat;
+        }
+        if (!play.finished) break;
+    }
+    result.gameSeconds = now;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!messages.str().empty()) progress << messages.str();
+    return result;
+}
+
+void printAutoplaySummary(const AutoplayResult& result, std::ostream& out) {
+    if (!result.error.empty()) {
+        out << "autoplay: " << result.error << '\n';
+        return;
+    }
+    out << "level  finished  time (s)  casts  rejected  hits  deaths  coins\n";
+    LevelPlay total;
+    double time = 0.0;
+    for (const LevelPlay& l : result.levels) {
+        out << std::setw(5) << l.level << "  " << std::setw(8) << (l.finished ? "yes" : "NO") << "  " << std::setw(8)
+            << std::fixed << std::setprecision(1) << l.seconds << "  " << std::setw(5) << l.casts << "  "
+            << std::setw(8) << l.rejected << "  " << std::setw(4) << l.hits << "  " << std::setw(6) << l.deaths << "  "
+            << std::setw(5) << l.coins << '\n';
+        total.casts += l.casts;
+        total.rejected += l.rejected;
+        total.hits += l.hits;
+        total.deaths += l.deaths;
+        total.coins = l.coins;
+        time += l.seconds;
+    }
+    out << "total  " << std::setw(8) << (result.allFinished() ? "all" : "NOT all") << "  " << std::setw(8) << time
+        << "  " << std::setw(5) << total.casts << "  " << std::setw(8) << total.rejected << "  " << std::setw(4)
+        << total.hits << "  " << std::setw(6) << total.deaths << "  " << std::setw(5) << total.coins << '\n';
+    out << std::setprecision(0) << result.gameSeconds << " s of play in " << std::setprecision(2) << result.wallSeconds
+        << " s: " << std::setprecision(0) << (result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)
+        << "x real time\n"
+        << std::defaultfloat;
+}
+
+}  // namespace app

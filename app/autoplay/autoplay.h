@@ -1,0 +1,47 @@
+#pragma once
+// `spellwalk autoplay`: a fresh profile played through every level headless, answering each platform
+// as a player would: the figure of each figure-locked obstacle, the move spell for what can be
+// pushed, the marked enemies' own figure and a ready spell for the others, waiting out cool-downs and
+// reviving after a death. Figures are drawn by the runner's synthesiser.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/setup.h"
+
+namespace app {
+
+struct AutoplayOptions {
+    SessionOptions session;
+    double dt = 1.0 / 60.0;
+    int levels = 20;              // Level 1 to Level <levels>
+    double levelSeconds = 400.0;  // game time a level may take before it counts as not finished
+    bool progress = true;         // a line per level as it ends
+};
+
+struct LevelPlay {
+    int level = 0;
+    bool finished = false;
+    double seconds = 0.0;  // game time from load to completion
+    int casts = 0;
+    int rejected = 0;  // figures drawn that were not taken for the one asked
+    int hits = 0;      // hits the player took
+    int coins = 0;     // balance at the end of the level
+    int deaths = 0;
+};
+
+struct AutoplayResult {
+    std::vector<LevelPlay> levels;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::string error;  // the session could not start
+    [[nodiscard]] bool allFinished() const;
+};
+
+[[nodiscard]] AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress);
+
+// The summary table: one row a level and the totals, with how much faster than real time it ran.
+void printAutoplaySummary(const AutoplayResult& result, std::ostream& out);
+
+}  // namespace app
