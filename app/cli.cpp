@@ -334,13 +334,15 @@ CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::stri
         cli_.exit(e);
         return Outcome::Done;
     } catch (const CLI::ParseError& e) {
-        const bool inRun = runCmd_->parsed(), inPlay = playCmd_->parsed();
-        refusal = std::string(inRun    ? "spellwalk run: "
-                              : inPlay ? "spellwalk play: "
-                                       : "spellwalk: ") +
-                  parseRefusal(inRun    ? runOptions_.get()
-                               : inPlay ? playOptions_.get()
-                                        : nullptr,
+        const bool inRun = runCmd_->parsed(), inPlay = playCmd_->parsed(), inAutoplay = autoplayCmd_->parsed();
+        refusal = std::string(inRun        ? "spellwalk run: "
+                              : inPlay     ? "spellwalk play: "
+                              : inAutoplay ? "spellwalk autoplay: "
+                                           : "spellwalk: ") +
+                  parseRefusal(inRun        ? runOptions_.get()
+                               : inPlay     ? playOptions_.get()
+                               : inAutoplay ? autoplayOptions_.get()
+                                            : nullptr,
                                e);
         return Outcome::Refused;
     }

@@ -122,7 +122,7 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"bogus", "spellwalk: unknown command 'bogus' (the commands: run, play, types)"},
+        {"bogus", "spellwalk: unknown command 'bogus' (the commands: run, play, types, autoplay)"},
         {"--bogus", "spellwalk: unknown option '--bogus' (spellwalk --help lists the options)"},
         {"run --bogus", "spellwalk run: unknown option '--bogus' (spellwalk run --help lists the options)"},
         {"run stray", "spellwalk run: unexpected argument 'stray' (spellwalk run --help lists the options)"},
@@ -160,6 +160,10 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
          "spellwalk play: --at accepts a number of seconds from 0 to 3600, got 'nan'"},
         {"play --at 2", "spellwalk play: --at needs --screenshot FILE"},
         {"play --screenshot x.jpg", "spellwalk play: --screenshot accepts a file name ending in .png, got 'x.jpg'"},
+        {"autoplay --levels 21", "spellwalk autoplay: --levels accepts a whole number from 1 to 20, got '21'"},
+        {"autoplay --dt 0", "spellwalk autoplay: --dt accepts a number of seconds from 0.0001 to 1, got '0'"},
+        {"autoplay extra",
+         "spellwalk autoplay: unexpected argument 'extra' (spellwalk autoplay --help lists the options)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
