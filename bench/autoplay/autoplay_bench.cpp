@@ -21,6 +21,8 @@ void AutoplayTwentyLevels(benchmark::State& state) {
     }
     state.counters["x_real_time"] = wall > 0 ? game / wall : 0.0;
     state.counters["game_seconds"] = game / static_cast<double>(state.iterations());
+    // 200x real time: the play's game time over 200, in seconds (the benchmark's unit); scripts/bench compares.
+    state.counters["target"] = game / static_cast<double>(state.iterations()) / 200.0;
 }
 BENCHMARK(AutoplayTwentyLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
