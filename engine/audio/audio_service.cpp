@@ -124,9 +124,10 @@ std::vector<uint8_t> toneWav(float hertz, float seconds, float amplitude) {
 struct AudioService::Impl {
     std::unordered_map<std::string, std::shared_ptr<ClipData>> clips;  // null: failed to load
     std::vector<Ref<AudioSource>> playing;
-    bool device = false;                          // SDL_mixer is open
-    std::vector<bool> channelBusy;                // channels given to sources (a clocked mix chooses them)
-    std::unique_ptr<detail::ClockedMix> clocked;  // the device writes a file: the mix follows game time
+    bool device = false;            // SDL_mixer is open
+    std::vector<bool> channelBusy;  // channels given to sources (a clocked mix chooses them)
+    std::unique_ptr<detail::ClockedMix> clocked;
+    std::string mixFile;  // the device writes a file: the mix follows game time
 
     int freeChannel() {
         for (size_t i = 0; i < channelBusy.size(); ++i)
@@ -177,8 +178,13 @@ struct AudioService::Impl {
 AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_unique<Impl>()) {
     if (engine.config().headless) return;
     const bool open = openDevice([&] {
-        if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::string_view(driver) == "disk")
-            impl_->clocked = std::make_unique<detail::ClockedMix>(kDeviceRate, kDeviceChannels);
+        if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::string_view(driver) == "disk") {
+            // The clocked mix writes the file the driver was given; the driver's own goes nowhere.
+            const char* file = std::getenv("SDL_DISKAUDIOFILE");
+            impl_->mixFile = file && *file ? file : "sdlaudio.raw";
+            impl_->clocked = std::make_unique<detail::ClockedMix>(kDeviceRate, kDeviceChannels, impl_->mixFile);
+            setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        }
     });
     if (!open) {
         engine.log().info(std::string("Audio: no audio device (") + SDL_GetError() + "), the game runs silent");
@@ -192,9 +198,9 @@ AudioService::AudioService(Engine& engine) : Service(engine), impl_(std::make_un
         // are made on its side, before anything plays.
         impl_->clocked->allocateChannels(kMixChannels);
         impl_->channelBusy.assign(kMixChannels, false);
-        const char* file = std::getenv("SDL_DISKAUDIOFILE");
-        engine.log().info("Audio: recording the mix to " + std::string(file && *file ? file : "sdlaudio.raw") + " (" +
-                          std::to_string(kDeviceRate) + " Hz, " + std::to_string(kDeviceChannels) +
+        if (!impl_->clocked->ok()) engine.log().error("Audio: cannot write the mix to " + impl_->mixFile);
+        engine.log().info("Audio: recording the mix to " + impl_->mixFile + " (" + std::to_string(kDeviceRate) +
+                          " Hz, " + std::to_string(kDeviceChannels) +
                           " channels, 16-bit), in step with the game's unscaled time");
     } else {
         impl_->channelBusy.assign(static_cast<size_t>(Mix_AllocateChannels(kMixChannels)), false);

@@ -6,7 +6,8 @@
 
 namespace engine::detail {
 
-ClockedMix::ClockedMix(int rate, int channels) : rate_(rate), frameBytes_(2 * channels) {
+ClockedMix::ClockedMix(int rate, int channels, const std::string& file)
+    : rate_(rate), frameBytes_(2 * channels), out_(std::fopen(file.c_str(), "wb")) {
     Mix_SetPostMix(&ClockedMix::postMix, this);
 }
 
@@ -24,6 +25,7 @@ ClockedMix::~ClockedMix() {
         changed_.notify_all();
     }
     Mix_SetPostMix(nullptr, nullptr);
+    if (out_) std::fclose(out_);
 }
 
 void ClockedMix::queue(Command c) {
@@ -49,11 +51,13 @@ void ClockedMix::reached(double time) {
 
 // On the audio thread, after a buffer is mixed and before the next one is: SDL_mixer holds its
 // lock here, and the game thread never takes it while the mix is clocked.
-void ClockedMix::postMix(void* self, Uint8*, int len) {
+void ClockedMix::postMix(void* self, Uint8* stream, int len) {
     auto& mix = *static_cast<ClockedMix*>(self);
     std::vector<Command> due;
     {
         std::unique_lock lock(mix.mutex_);
+        // Once the game has stopped (released), nothing more is recorded.
+        if (mix.out_ && !mix.released_) std::fwrite(stream, 1, static_cast<size_t>(len), mix.out_);
         mix.mixed_ += len / mix.frameBytes_;
         const double next = static_cast<double>(mix.mixed_) / mix.rate_;  // where the next buffer starts
         mix.changed_.notify_all();

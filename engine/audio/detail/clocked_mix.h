@@ -6,21 +6,28 @@
 // thread waits until the game has passed the start of the next buffer, then carries out the
 // commands due by then. A sound started at time t so begins in the file at the first buffer
 // boundary at or after t, however fast either thread runs.
+//
+// The file is written here, from the buffers the mixer hands over, and the driver's own file is
+// discarded: the driver writes silence of its own while the device starts paused, a number of
+// buffers that depends on thread timing, which would shift every time in the file.
 
 #include <SDL_mixer.h>
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine::detail {
 
 class ClockedMix {
 public:
-    // Installs the post-mix hook; made before SDL_mixer opens the device, whose format it is
-    // given (16-bit samples).
-    ClockedMix(int rate, int channels);
+    // Installs the post-mix hook and opens `file` for the mix; made before SDL_mixer opens the
+    // device, whose format it is given (16-bit samples). `ok()` tells whether the file opened.
+    ClockedMix(int rate, int channels, const std::string& file);
+    [[nodiscard]] bool ok() const { return out_ != nullptr; }
     // Lets the file catch up with the last time reported (waiting a bounded while), then removes
     // the hook.
     ~ClockedMix();
@@ -53,9 +60,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Command> commands_;
-    double reached_ = 0.0;   // game time: commands stamped before it are queued
-    int64_t mixed_ = 0;      // frames written to the device so far
-    bool released_ = false;  // the audio thread no longer waits
+    double reached_ = 0.0;      // game time: commands stamped before it are queued
+    int64_t mixed_ = 0;         // frames written to the device so far
+    bool released_ = false;     // the audio thread no longer waits
+    std::FILE* out_ = nullptr;  // the recorded mix
 };
 
 }  // namespace engine::detail
