@@ -121,11 +121,14 @@ void PatternExtension::ResetSpell() {
 }
 
 void PatternExtension::Update() {
-    if (IsPointerOverUIElement()) return;
     auto* gm = GameManager::instance.get();
     if (!gm || !gm->LevelStarted) return;
-    if (availableForRelease) release();
     auto* input = engine().service<engine::input::Input>();
+    // Without a release pending or the pointer in use there is nothing to do, and the interface
+    // ray cast that keeps a touch on a button from casting is skipped.
+    if (!availableForRelease && (!input || (!input->pointerHeld() && !input->pointerWentUp()))) return;
+    if (IsPointerOverUIElement()) return;
+    if (availableForRelease) release();
     if (!input) return;
     if (input->pointerHeld())
         handsFollow();
