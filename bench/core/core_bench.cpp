@@ -1,10 +1,14 @@
-// Engine core figures: a frame of 10,000 updating objects, 100,000 routines resumed in one frame,
-// and loading a 1,000-object scene file.
+// Engine core figures: a frame of 10,000 updating objects, 100,000 routines resumed in one frame
+// (beside the floor: a plain vector of coroutine handles), and loading a 1,000-object scene file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <coroutine>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
@@ -34,6 +38,61 @@ void FrameWith10000UpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(FrameWith10000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 
+// The floor: bare coroutines that count and suspend, resumed from a plain vector of handles.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> h;
+};
+
+BareTask bareSleep(int& woke) {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++woke;
+    }
+}
+
+struct PlainHandles {
+    int woke = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    explicit PlainHandles(int n) {
+        for (int i = 0; i < n; ++i) handles.push_back(bareSleep(woke).h);
+        for (auto h : handles) h.resume();  // up to the first wait, as a started routine
+    }
+    ~PlainHandles() {
+        for (auto h : handles) h.destroy();
+    }
+    void frame() {
+        for (auto h : handles) h.resume();
+    }
+};
+
+void PlainHandleFloor100000InOneFrame(benchmark::State& state) {
+    PlainHandles plain(100000);
+    for (auto _ : state) plain.frame();
+    benchmark::DoNotOptimize(plain.woke);
+}
+BENCHMARK(PlainHandleFloor100000InOneFrame)->Unit(benchmark::kMicrosecond);
+
+// Best of a few frames of the floor, in microseconds, measured in the same run as ours.
+double plainHandleFloorMicros(int n) {
+    PlainHandles plain(n);
+    double best = 1e300;
+    for (int i = 0; i < 20; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        plain.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    benchmark::DoNotOptimize(plain.woke);
+    return best;
+}
+
 void Resume100000RoutinesInOneFrame(benchmark::State& state) {
     engine::Engine e;
     for (int i = 0; i < 1000; ++i) {
@@ -43,6 +102,10 @@ void Resume100000RoutinesInOneFrame(benchmark::State& state) {
     e.step(1.0f / 60.0f);
     for (auto _ : state) e.step(1.0f / 60.0f);
     state.counters["pending"] = static_cast<double>(e.scheduler().pendingRoutines());
+    // Goal: within 3x of the plain-handle floor on the same machine.
+    const double floor = plainHandleFloorMicros(100000);
+    state.counters["floor"] = floor;
+    state.counters["target"] = 3.0 * floor;  // us: scripts/bench compares
 }
 BENCHMARK(Resume100000RoutinesInOneFrame)->Unit(benchmark::kMicrosecond);
 
