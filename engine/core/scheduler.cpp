@@ -17,7 +17,7 @@ constexpr double kTimeEpsilon = 1e-6;
 void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
     state->resume = h;
     state->wait = kind;
-    state->until = std::move(until);
+    if (until || state->until) state->until = std::move(until);
     state->scheduler->enqueue(state);  // stamps the frame and the current game time
     if (kind == detail::WaitKind::Seconds) state->wakeAt += seconds;
 }
@@ -54,10 +54,16 @@ RoutineRef Scheduler::start(Component& owner, Routine routine) {
 }
 
 void Scheduler::enqueue(detail::RoutineState* raw) {
+    raw->madeInFrame = time_.frameCount;
+    raw->wakeAt = time_.time;
+    // The frame loop holds the routine it is resuming and puts that pointer back itself: no lock,
+    // no new reference, and the same place in the list as a push made here.
+    if (raw == resuming_) {
+        requeued_ = true;
+        return;
+    }
     auto state = raw->self.lock();
     if (!state) return;
-    state->madeInFrame = time_.frameCount;
-    state->wakeAt = time_.time;
     if (state->wait == detail::WaitKind::EndOfFrame)
         waitingEnd_.push_back(state);
     else
@@ -103,10 +109,16 @@ void Scheduler::resumeFrameWaits() {
         bool ready = s->madeInFrame < time_.frameCount;
         if (ready && s->wait == detail::WaitKind::Seconds) ready = time_.time + kTimeEpsilon >= s->wakeAt;
         if (ready && s->wait == detail::WaitKind::Until) ready = !s->until || s->until();
-        if (ready)
-            resume(s);
-        else
+        if (!ready) {
             waitingFrame_.push_back(std::move(s));
+            continue;
+        }
+        resuming_ = s.get();
+        requeued_ = false;
+        resume(s);
+        resuming_ = nullptr;
+        if (requeued_ && !s->done && !s->stopped)
+            (s->wait == detail::WaitKind::EndOfFrame ? waitingEnd_ : waitingFrame_).push_back(std::move(s));
     }
     spare_.clear();
 }

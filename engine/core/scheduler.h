@@ -65,6 +65,8 @@ private:
     std::vector<std::shared_ptr<detail::RoutineState>> waitingFrame_;
     std::vector<std::shared_ptr<detail::RoutineState>> waitingEnd_;
     std::vector<std::shared_ptr<detail::RoutineState>> spare_;
+    detail::RoutineState* resuming_ = nullptr;  // the routine resumeFrameWaits is running
+    bool requeued_ = false;                     // it waited again; the loop puts it back
     std::vector<PendingCall> calls_;
     uint64_t callOrder_ = 0;
 };

@@ -203,3 +203,39 @@ TEST(Routines, StoppingItselfWhileRunningIsSafe) {
     EXPECT_EQ(s.after, 1);
     EXPECT_FALSE(ref.running());
 }
+
+// Routines that wait again, switch wait kinds and start one another keep their order in the lists.
+TEST(Routines, ResumeOrderAcrossRewaitsAndRoutinesStartedWhileRunning) {
+    struct Order : engine::Component {
+        std::vector<std::string> log;
+        std::string at(const char* what) { return what + std::to_string(engine().time().frameCount); }
+        Routine a() {
+            for (;;) {
+                co_await engine::NextFrame{};
+                log.push_back(at("A"));
+                co_await engine::EndOfFrame{};
+                log.push_back(at("Ae"));
+            }
+        }
+        Routine c() {
+            co_await engine::NextFrame{};
+            log.push_back(at("C"));
+        }
+        Routine b() {
+            bool first = true;
+            for (;;) {
+                co_await engine::NextFrame{};
+                log.push_back(at("B"));
+                if (first) StartRoutine(c());
+                first = false;
+            }
+        }
+    };
+    Engine e;
+    auto& o = e.CreateObject("O").AddComponent<Order>();
+    o.StartRoutine(o.a());
+    o.StartRoutine(o.b());
+    e.step(kDt);
+    e.step(kDt);
+    EXPECT_EQ(o.log, (std::vector<std::string>{"A1", "B1", "Ae1", "C2", "B2", "A2", "Ae2"}));
+}
