@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/fx/particle_system.h"
+#include "engine/render/detail/gl_program.h"
 
 namespace engine::render {
 
@@ -35,20 +36,6 @@ void main() {
     float soft = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
     outColor = vec4(vColor.rgb, vColor.a * soft * soft);
 })";
-
-GLuint compileShader(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -94,21 +81,7 @@ struct ParticlePass::Gl {
 };
 
 ParticlePass::ParticlePass() : gl_(std::make_unique<Gl>()) {
-    GLuint v = compileShader(GL_VERTEX_SHADER, kParticleVertex, error_);
-    GLuint f = compileShader(GL_FRAGMENT_SHADER, kParticleFragment, error_);
-    gl_->program = glCreateProgram();
-    glAttachShader(gl_->program, v);
-    glAttachShader(gl_->program, f);
-    glLinkProgram(gl_->program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(gl_->program, GL_LINK_STATUS, &ok);
-    if (!ok && error_.empty()) {
-        char log[1024];
-        glGetProgramInfoLog(gl_->program, sizeof log, nullptr, log);
-        error_ = log;
-    }
+    gl_->program = detail::buildProgram(kParticleVertex, kParticleFragment, error_);
     if (!error_.empty()) return;
     gl_->viewProjection = glGetUniformLocation(gl_->program, "uViewProjection");
     glGenVertexArrays(1, &gl_->vao);

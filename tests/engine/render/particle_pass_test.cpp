@@ -9,6 +9,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "tests/engine/render/hidden_window.h"
 
 namespace engine::render {
 namespace {
@@ -55,10 +56,9 @@ TEST(ParticleQuads, EachParticleIsAFadingSquareInTheViewPlaneFarthestFirst) {
 }
 
 TEST(ParticlePass, DrawsSoftDotsOverTheSky) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-    std::string error;
-    auto window = Window::open({.width = 320, .height = 240, .visible = false, .vsync = false}, error);
-    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+    std::string whyNot;
+    auto window = test::openHiddenWindow(320, 240, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
     Engine engine;
     Renderer* renderer = Renderer::install(engine, *window);
     ASSERT_NE(renderer, nullptr);

@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/render/hidden_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine::render {
@@ -30,10 +31,9 @@ void expectNear(glm::u8vec4 got, glm::vec4 want, const char* where) {
 }
 
 TEST(Window, RendersSkyMeshesAndInterface) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-    std::string error;
-    auto window = Window::open({.width = 640, .height = 360, .visible = false, .vsync = false}, error);
-    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+    std::string whyNot;
+    auto window = test::openHiddenWindow(640, 360, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
 
     Engine engine;
     registerEngineTypes(engine.types());
@@ -81,10 +81,9 @@ TEST(Window, RendersSkyMeshesAndInterface) {
 // One label of more distinct pieces than the text cache keeps: the cache starts over in the middle
 // of the label, and every piece still draws from a live texture.
 TEST(Window, ALabelOfMorePiecesThanTheTextCacheHoldsDrawsWhole) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-    std::string error;
-    auto window = Window::open({.width = 320, .height = 200, .visible = false, .vsync = false}, error);
-    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+    std::string whyNot;
+    auto window = test::openHiddenWindow(320, 200, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
 
     Engine engine;
     registerEngineTypes(engine.types());
@@ -119,10 +118,9 @@ TEST(Window, ALabelOfMorePiecesThanTheTextCacheHoldsDrawsWhole) {
 // The project names the window's title and the pictures of inline sprites; a sprite it does not
 // name draws nothing and is reported once.
 TEST(Window, TitleAndInlineSpritesComeFromTheProject) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
-    std::string error;
-    auto window = Window::open({.width = 200, .height = 100, .visible = false, .vsync = false}, error);
-    if (!window) GTEST_SKIP() << "cannot open a window on this display: " << error;
+    std::string whyNot;
+    auto window = test::openHiddenWindow(200, 100, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
     EXPECT_EQ(window->title(), "");
 
     test::TempDir assets{"spellwalk-render-project"};
