@@ -18,6 +18,7 @@
 #include "engine/gesture/gesture_library.h"
 #include "engine/input/input.h"
 #include "engine/screen/screen.h"
+#include "tests/app/replay/trace_lines.h"
 #include "tests/support/run_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,17 +46,7 @@ InputEvent pointer(InputEvent::Type type, float x, float y, int id) {
     return e;
 }
 
-// The trace from the scene's load on: what comes before is the session's own start-up.
-std::vector<std::string> fromSceneLoad(const std::string& trace) {
-    std::vector<std::string> lines;
-    std::istringstream in(trace);
-    bool loaded = false;
-    for (std::string line; std::getline(in, line);) {
-        loaded = loaded || line.find(" R scene loaded ") != std::string::npos;
-        if (loaded) lines.push_back(line);
-    }
-    return lines;
-}
+using test::fromSceneLoad;
 
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
     for (const auto& l : lines)

@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/runner/runner.h"
+#include "tests/app/replay/trace_lines.h"
 #include "tests/support/child_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,17 +22,7 @@ std::string readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The trace from the scene's load on; before it come the window's own devices (renderer, sound).
-std::vector<std::string> fromSceneLoad(const std::string& trace) {
-    std::vector<std::string> lines;
-    std::istringstream in(trace);
-    bool loaded = false;
-    for (std::string line; std::getline(in, line);) {
-        loaded = loaded || line.find(" R scene loaded ") != std::string::npos;
-        if (loaded) lines.push_back(line);
-    }
-    return lines;
-}
+using test::fromSceneLoad;
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // animation controller with a state per trigger; "attack" and "shoot" reach the model's relay at
 // their moment of impact (0.5 s and 0.25 s in), so a test sees the attack cycle run.
 
+#include <functional>
+
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/ui/button.h"
@@ -72,6 +74,13 @@ protected:
         player->SetActive(true);
     }
 
+    // Steps frames until `done` holds (at most `limit` seconds); the game time that took.
+    float until(const std::function<bool()>& done, float limit = 20.0f) {
+        const double start = engine.time().time;
+        while (!done() && engine.time().time - start < limit) frames(1);
+        EXPECT_TRUE(done()) << "not within " << limit << " s";
+        return static_cast<float>(engine.time().time - start);
+    }
     // The enemy's model: the controller above, the relay and a ragdoll.
     engine::Animator& model(engine::SceneObject& enemy) {
         auto& m = object("Model", &enemy);

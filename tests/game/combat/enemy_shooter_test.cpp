@@ -11,12 +11,6 @@ namespace {
 
 class Shooter : public game_test::CombatFixture {
 protected:
-    float until(const std::function<bool()>& done, float limit = 20.0f) {
-        const double start = engine.time().time;
-        while (!done() && engine.time().time - start < limit) frames(1);
-        EXPECT_TRUE(done()) << "not within " << limit << " s";
-        return static_cast<float>(engine.time().time - start);
-    }
     std::vector<engine::SceneObject*> projectiles() const {
         std::vector<engine::SceneObject*> out;
         engine.visitScene(false, [&](const engine::SceneObject& o) {

@@ -16,13 +16,6 @@ struct Sender : engine::Component {
 
 class Walker : public game_test::CombatFixture {
 protected:
-    // Steps frames until `done` holds (at most `limit` seconds); the game time that took.
-    float until(const std::function<bool()>& done, float limit = 20.0f) {
-        const double start = engine.time().time;
-        while (!done() && engine.time().time - start < limit) frames(1);
-        EXPECT_TRUE(done()) << "not within " << limit << " s";
-        return static_cast<float>(engine.time().time - start);
-    }
     float distanceToPlayer(Enemy& e) { return glm::distance(e.transform().position(), player->transform().position()); }
     engine::NavAgent* agent(Enemy& e) { return e.GetComponent<engine::NavAgent>(); }
     std::string state(Enemy& e) { return modelOf(e).currentStateName(); }
