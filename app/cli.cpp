@@ -319,8 +319,15 @@ CommandLine::CommandLine() {
             decimal(autoplay.dt, kMinFrameTime, kMaxFrameTime), "0.0166667");
     a.value("--levels", "N", "Play Level 1 to Level N", "a whole number from 1 to 20", whole(autoplay.levels, 1, 20),
             "20");
+    a.value("--samples", "DIR",
+            "Draw the figures from human drawings: a folder of gesture logs named after their figure (Lighting01.xml, "
+            "as play --record keeps them in FILE.figures/) or of the unistroke data set (circle01.xml draws Water); a "
+            "figure without samples is drawn by the synthesiser",
+            "a folder", path(autoplay.samples), "the synthesiser draws every figure");
     addSessionOptions(a, autoplay.session, autoplayConsole_, "kept in memory for the run", "error");
-    autoplayCmd_->footer("Exit code: 0 when every level was finished, 1 when one was not, 2 when it could not start.");
+    autoplayCmd_->footer(
+        "Exit code: 0 when every level was finished, 1 when one was not, 2 when it could not start (a bad option, a "
+        "samples folder missing or without a readable log).");
 }
 
 CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::string& refusal) {
@@ -456,9 +463,13 @@ int runCommandLine(int argc, char** argv) {
             std::cout << engine::typeReference(*allTypes());
             return 0;
         case CommandLine::Outcome::Autoplay: {
-            const AutoplayResult result = autoplay(line.autoplay, std::cout);
+            const AutoplayResult result = autoplay(line.autoplay, std::cout, std::cerr);
+            if (!result.error.empty()) {
+                std::cerr << "spellwalk autoplay: " << result.error << '\n';
+                return 2;
+            }
             printAutoplaySummary(result, std::cout);
-            return !result.error.empty() ? 2 : result.allFinished() ? 0 : 1;
+            return result.allFinished() ? 0 : 1;
         }
         case CommandLine::Outcome::Play:
             break;

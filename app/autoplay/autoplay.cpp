@@ -1,15 +1,23 @@
 #include "app/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 
+#include "app/autoplay/figure_samples.h"
+#include "app/runner/figure_drawing.h"
 #include "app/runner/script.h"
 #include "app/runner/script_player.h"
 #include "app/session.h"
 #include "engine/core/log.h"
+#include "engine/gesture/figure_playback.h"
+#include "engine/gesture/gesture_library.h"
 #include "engine/gesture/pattern_preview.h"
+#include "engine/input/script_input_player.h"
 #include "engine/path/path_follower.h"
 #include "engine/ui/button.h"
 #include "game/combat/enemy.h"
@@ -28,6 +36,8 @@ namespace {
 
 // Seconds between two figures: a drawing takes under a second, and the hand rests a little.
 constexpr double kCastPause = 1.6;
+// The rest after a long drawing (a slow human sample) before the next.
+constexpr double kRestAfterFigure = 1.2;
 // The damaging spells in the order a player reaches for them.
 constexpr std::pair<SpellType, const char*> kSpells[] = {{SpellType::Lighting, "Lighting"},
                                                          {SpellType::Fire, "Fire"},
@@ -106,6 +116,34 @@ bool command(engine::Engine& engine, double now, const std::string& text, std::o
     return player.commandsFailed() == 0;
 }
 
+// The samples of --samples as figures of the engine's pattern set, or nullopt with the error; the
+// logs read and left out are noted.
+std::optional<FigureSamples> readSamples(engine::Engine& engine, const AutoplayOptions& options, std::ostream& notes,
+                                         std::string& error) {
+    std::vector<std::string> ids;
+    for (const auto& p : engine::gesture::GestureLibrary::install(engine).patterns().patterns()) ids.push_back(p->id());
+    std::vector<std::string> warnings;
+    auto samples = FigureSamples::load(options.samples, ids, options.session.seed, warnings, error);
+    for (const std::string& w : warnings) notes << "autoplay: left out " << w << '\n';
+    if (!samples) return samples;
+    notes << "autoplay: drawing from " << options.samples.string() << ": " << samples->counts() << '\n';
+    if (!samples->leftOut().empty()) {
+        std::string list;
+        for (const auto& [name, count] : samples->leftOut())
+            list += (list.empty() ? "" : ", ") + name + " " + std::to_string(count);
+        notes << "autoplay: left out the logs of no figure: " << list << '\n';
+    }
+    return samples;
+}
+
+// Seconds from a figure's first point to its last.
+double lastTime(const engine::gesture::TimedFigure& figure) {
+    double seconds = 0.0;
+    for (const auto& stroke : figure)
+        if (!stroke.empty()) seconds = std::max(seconds, static_cast<double>(stroke.back().t));
+    return seconds;
+}
+
 }  // namespace
 
 bool AutoplayResult::allFinished() const {
@@ -115,7 +153,7 @@ bool AutoplayResult::allFinished() const {
     return true;
 }
 
-AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress) {
+AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress, std::ostream& notes) {
     AutoplayResult result;
     auto figures = std::make_shared<FigureSink>();
     SessionOptions sessionOptions = options.session;
@@ -131,10 +169,29 @@ AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress) 
         result.error = error;
         return result;
     }
+    std::optional<FigureSamples> samples;
+    if (!options.samples.empty() && !(samples = readSamples(engine, options, notes, result.error))) return result;
+    std::set<std::string> synthesised;  // figures drawn without samples, said once each
     std::ostringstream messages;
     const auto wallStart = std::chrono::steady_clock::now();
     int64_t frames = 0;
     double now = 0.0;
+    // Draws `figure` now: a sample of it when there are samples, else the synthesiser's. The
+    // seconds the drawing takes, or nullopt when it could not be drawn.
+    auto draw = [&](const std::string& figure) -> std::optional<double> {
+        if (samples) {
+            if (const auto* sample = samples->next(figure)) {
+                const auto timed = engine::gesture::TimedFigureOf(*sample);
+                std::string why;
+                if (!drawFigure(engine, timed, why)) return messages << "autoplay: " << why << '\n', std::nullopt;
+                return lastTime(timed);
+            }
+            if (synthesised.insert(figure).second)
+                notes << "autoplay: no samples of " << figure << " in " << options.samples.string()
+                      << ": the synthesiser draws it\n";
+        }
+        return command(engine, now, "draw " + figure, messages) ? std::optional<double>(0.0) : std::nullopt;
+    };
     auto step = [&] {
         engine.step(static_cast<float>(options.dt));
         ++frames;
@@ -190,13 +247,16 @@ AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress) 
             }
             auto* walker = engine.FindFirst<engine::PathFollower>();
             if (!walker || walker->follow || now < nextCast) continue;
+            // The hand is still drawing the last figure.
+            if (auto* hand = engine.service<engine::input::ScriptInputPlayer>(); hand && hand->busy()) continue;
             platformManager* platform = currentPlatform(engine);
             if (!platform) continue;
             const std::string figure = answer(*platform, engine.FindFirst<PatternExtension>());
             if (figure.empty()) continue;
             figures->asked = figure;
-            if (command(engine, now, "draw " + figure, messages)) ++play.casts;
-            nextCast = now + kCastPause;
+            const auto drawn = draw(figure);
+            if (drawn) ++play.casts;
+            nextCast = now + std::max(kCastPause, drawn.value_or(0.0) + kRestAfterFigure);
         }
         const double elapsed = now - start;
         // Waiting out the next level's load.

@@ -2,8 +2,10 @@
 // `spellwalk autoplay`: a fresh profile played through every level headless, answering each platform
 // as a player would: the figure of each figure-locked obstacle, the move spell for what can be
 // pushed, the marked enemies' own figure and a ready spell for the others, waiting out cool-downs and
-// reviving after a death. Figures are drawn by the runner's synthesiser.
+// reviving after a death. Figures are drawn by the runner's synthesiser, or taken from a folder of
+// human drawings (figure_samples.h), a rejected one drawn again as a player would.
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct AutoplayOptions {
     int levels = 20;              // Level 1 to Level <levels>
     double levelSeconds = 400.0;  // game time a level may take before it counts as not finished
     bool progress = true;         // a line per level as it ends
+    // A folder of gesture logs to draw the figures from; empty: the synthesiser draws every figure.
+    std::filesystem::path samples;
 };
 
 struct LevelPlay {
@@ -35,11 +39,16 @@ struct AutoplayResult {
     std::vector<LevelPlay> levels;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
-    std::string error;  // the session could not start
+    std::string error;  // the play could not start (the session, the samples folder): one line
     [[nodiscard]] bool allFinished() const;
 };
 
-[[nodiscard]] AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress);
+// Progress lines go to `progress`; what the player notes about its samples (a log left out, a
+// figure the synthesiser draws for want of samples) to `notes`.
+[[nodiscard]] AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress, std::ostream& notes);
+[[nodiscard]] inline AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress) {
+    return autoplay(options, progress, progress);
+}
 
 // The summary table: one row a level and the totals, with how much faster than real time it ran.
 void printAutoplaySummary(const AutoplayResult& result, std::ostream& out);

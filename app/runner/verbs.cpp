@@ -8,13 +8,12 @@
 #include <optional>
 
 #include "app/option_values.h"
+#include "app/runner/figure_drawing.h"
 #include "app/runner/target.h"
 #include "engine/core/engine.h"
-#include "engine/gesture/drawing_surface.h"
 #include "engine/gesture/figure_playback.h"
 #include "engine/gesture/gesture_library.h"
 #include "engine/input/input.h"
-#include "engine/input/script_input_player.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/screen/screen.h"
 #include "engine/ui/button.h"
@@ -27,22 +26,6 @@ namespace {
 using Args = std::vector<std::string>;
 
 std::string nonEmptyTarget(const Args& a) { return a[0].empty() ? "empty target" : ""; }
-
-engine::gesture::DrawingSurface* activeSurface(engine::Engine& e) {
-    for (auto* s : e.FindAll<engine::gesture::DrawingSurface>())
-        if (s->isActiveAndEnabled()) return s;
-    return nullptr;
-}
-
-// Plays a figure into the surface; false with a reason when there is nothing to draw on.
-bool playInto(engine::Engine& e, const engine::gesture::TimedFigure& figure, std::string& error) {
-    auto* surface = activeSurface(e);
-    if (!surface) return error = "no active drawing surface in the scene", false;
-    const auto events = engine::gesture::PointerEventsInRect(figure, surface->screenRect());
-    if (events.empty()) return error = "the figure has no points", false;
-    engine::input::ScriptInputPlayer::install(e).play(events);
-    return true;
-}
 
 engine::input::Input* inputOf(engine::Engine& e, std::string& error) {
     auto* in = e.service<engine::input::Input>();
@@ -163,14 +146,14 @@ bool runDraw(VerbContext& c, const Args& a, std::string& error) {
     // Seeded from the engine's generator, so a run with the same seed draws the same figure.
     const auto hi = static_cast<uint64_t>(e.random().Range(0, INT_MAX));
     const auto lo = static_cast<uint64_t>(e.random().Range(0, INT_MAX));
-    return playInto(e, engine::gesture::SynthesizeFigure(*pattern, hi << 31 ^ lo), error);
+    return drawFigure(e, engine::gesture::SynthesizeFigure(*pattern, hi << 31 ^ lo), error);
 }
 
 bool runDrawFile(VerbContext& c, const Args& a, std::string& error) {
     if (!activeSurface(c.engine)) return error = "no active drawing surface in the scene", false;
     const auto load = engine::gesture::LoadGestureLog(a[0]);
     if (!load.ok()) return error = load.error, false;
-    return playInto(c.engine, engine::gesture::TimedFigureOf(load.sample), error);
+    return drawFigure(c.engine, engine::gesture::TimedFigureOf(load.sample), error);
 }
 
 bool runSet(VerbContext& c, const Args& a, std::string& error) {

@@ -164,6 +164,11 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
         {"autoplay --dt 0", "spellwalk autoplay: --dt accepts a number of seconds from 0.0001 to 1, got '0'"},
         {"autoplay extra",
          "spellwalk autoplay: unexpected argument 'extra' (spellwalk autoplay --help lists the options)"},
+        {"autoplay --samples missing", "spellwalk autoplay: --samples missing: no such folder"},
+        {"autoplay --samples assets/project.json", "spellwalk autoplay: --samples assets/project.json: not a folder"},
+        {"autoplay --samples empty",
+         "spellwalk autoplay: --samples empty: no readable gesture log of a game figure (files such as "
+         "Lighting01.xml, or the unistroke data set's circle01.xml)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/autoplay/figure_samples.h"
 #include "engine/gesture/recognizer.h"
 #include "rejection.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +47,11 @@ TEST(FigureSet, TheGameFigureSetLoadsWithItsIds) {
         EXPECT_EQ(t.strokes[0].size(), 4u);
     }
     EXPECT_EQ(load.set.Find("Custom_Trap")->templates().back().strokes.size(), 2u);
+}
+
+// The autoplayer draws a data set's log as the figure made of that log's class.
+TEST(FigureSet, TheAutoplayerReadsTheDataSetsClassesAsTheFiguresMadeOfThem) {
+    EXPECT_EQ(app::figureOfDatasetClass(), IdOfDatasetClass());
 }
 
 TEST(FigureSet, EachFigureRecognisesItsOwnTemplates) {
