@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 # `make` alone lists the targets.
 help:
 	@echo "Spellwalk: make TARGET [PRESET=default|debug|asan] [JOBS=N]"
-	@echo "  play       build the game and play it: the window, or the headless demo without a display"
+	@echo "  play       build the game and play it: the window, or the autoplay player without a display"
 	@echo "  test       build everything and run every test (CTest; includes the format check and short fuzz runs)"
 	@echo "  fuzz       build the fuzz targets (clang) and search with each for FUZZ_SECONDS (default 60)"
 	@echo "  bench      build everything and run the benchmarks; FILTER=REGEX runs those that match"
@@ -33,7 +33,7 @@ build: configure
 game: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target spellwalk
 
-# Opens the game window where a display is present, otherwise runs the headless demo.
+# Opens the game window where a display is present; otherwise the autoplay player plays every level.
 play: game
 	@scripts/play $(BUILD)
 

@@ -271,7 +271,7 @@ CommandLine::CommandLine() {
         "object's name.\n\n" +
         examplesFooter(kRunExamples));
 
-    playCmd_ = cli_.add_subcommand("play", "Open the game window (the headless demo where there is no display)");
+    playCmd_ = cli_.add_subcommand("play", "Open the game window (the autoplay player where there is no display)");
     playCmd_->allow_extras();
     playOptions_ = std::make_unique<OptionSet>(*playCmd_);
     OptionSet& p = *playOptions_;
@@ -301,8 +301,13 @@ CommandLine::CommandLine() {
     playCmd_->footer(
         "F3 shows and hides the debug overlay: frame time, objects in the scene, the last figure recognised and its "
         "score.\n"
-        "Without a display: the headless demo of Level 1 runs instead (--record records it), or, with --screenshot, "
-        "the picture is rendered offscreen.\n\n" +
+        "Without a display: the autoplay player plays every level headless from a fresh profile in memory "
+        "(whatever --profile says) at the normal frame time, a line per level and a two-line summary, in a few "
+        "seconds; exit 1 when a level is not finished.\n"
+        "With --scene, --script, --record or --trace and no display, that runs headless for " +
+        std::to_string(static_cast<int>(kDemoSeconds)) +
+        " s instead (the Level 1 demo of assets/demo.script when neither a scene nor a script is named); with "
+        "--screenshot the picture is rendered offscreen.\n\n" +
         examplesFooter(kPlayExamples));
 
     typesCmd_ = cli_.add_subcommand("types",

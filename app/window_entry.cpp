@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/autoplay/autoplay.h"
 #include "app/debug_overlay.h"
 #include "app/log_sinks.h"
 #include "app/replay/recording_input_source.h"
@@ -38,8 +39,8 @@ bool invisibleDriver() {
     return name == "offscreen" || name == "dummy";
 }
 
-// The headless stand-in for the window, as `make play` runs it: Level 1 with the demo script
-// unless a scene or a script was asked for, with the trace and a summary.
+// A scene, a script, a recording or a trace asked for headless: Level 1 with the demo script
+// unless a scene or a script was named, with the trace and the runner's summary.
 int headlessDemo(const WindowOptions& options, const std::string& why) {
     RunOptions run;
     run.session = options.session;
@@ -60,6 +61,26 @@ int headlessDemo(const WindowOptions& options, const std::string& why) {
                   << " headless for " << kDemoSeconds << " s (set DISPLAY to open the window)." << std::endl;
     }
     return app::run(run, std::cout, std::cerr).exitCode;
+}
+
+// The game played without a window, as `make play` shows it to a newcomer: the autoplay player
+// through every level at the normal frame time (a second or two), a line per level and a short
+// summary. What was asked for by name (a scene, a script, a recording, a trace) runs as the demo.
+int headlessPlay(const WindowOptions& options, const std::string& why) {
+    if (!options.scene.empty() || !options.scriptFile.empty() || !options.record.empty() || !options.trace.empty())
+        return headlessDemo(options, why);
+    AutoplayOptions autoplay;
+    autoplay.session = options.session;
+    autoplay.session.profile.clear();  // a fresh profile in memory: the autoplayer's progress is not the player's
+    std::cout << why << ": the autoplay player plays the " << autoplay.levels
+              << " levels headless (set DISPLAY to open the window)." << std::endl;
+    const AutoplayResult result = app::autoplay(autoplay, std::cout, std::cerr);
+    if (!result.error.empty()) {
+        std::cerr << "spellwalk play: " << result.error << '\n';
+        return 2;
+    }
+    printAutoplayBrief(result, std::cout);
+    return result.allFinished() ? 0 : 1;
 }
 
 std::unique_ptr<engine::render::Window> openWindow(const WindowOptions& options, std::string& error) {
@@ -84,7 +105,7 @@ int playWindow(const WindowOptions& options) {
     }
     const bool screenshot = !options.screenshot.empty();
     if (!displayPresent()) {
-        if (!screenshot) return headlessDemo(options, "No display found");
+        if (!screenshot) return headlessPlay(options, "No display found");
         // A screenshot needs no display: render into an offscreen surface.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
@@ -102,11 +123,11 @@ int playWindow(const WindowOptions& options) {
                       << " was not written\n";
             return 1;
         }
-        return headlessDemo(options, "Cannot open a window (" + error + ")");
+        return headlessPlay(options, "Cannot open a window (" + error + ")");
     }
     if (!screenshot && invisibleDriver()) {
         window.reset();
-        return headlessDemo(options,
+        return headlessPlay(options,
                             std::string("No display found (video driver ") + SDL_GetCurrentVideoDriver() + ")");
     }
 

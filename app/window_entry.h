@@ -23,11 +23,13 @@ struct WindowOptions {
     ConsoleLevel console = ConsoleLevel::Info;
 };
 
-// The headless demo that stands in for the window where there is no display.
+// The headless demo: what a scene, a script, a recording or a trace asked for runs that long
+// where there is no display.
 inline constexpr double kDemoSeconds = 42.0;
 
 // Opens the window and plays until it is closed; returns the process exit code. Without a
-// display it says so and runs the headless demo instead, or, for a screenshot, renders offscreen.
+// display it says so and runs the autoplay player instead (the headless demo when a scene, a
+// script, a recording or a trace was asked for), or, for a screenshot, renders offscreen.
 int playWindow(const WindowOptions& options);
 
 }  // namespace app

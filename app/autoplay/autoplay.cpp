@@ -136,6 +136,9 @@ std::optional<FigureSamples> readSamples(engine::Engine& engine, const AutoplayO
     return samples;
 }
 
+// "1 hit", "3 hits".
+std::string counted(int n, const std::string& thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
+
 // Seconds from a figure's first point to its last.
 double lastTime(const engine::gesture::TimedFigure& figure) {
     double seconds = 0.0;
@@ -266,9 +269,10 @@ AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress, 
         result.levels.push_back(play);
         if (options.progress) {
             progress << "Level " << n << ": " << (play.finished ? "finished" : "NOT finished") << " in " << std::fixed
-                     << std::setprecision(1) << (play.finished ? play.seconds : elapsed) << " s, " << play.casts
-                     << " casts, " << play.rejected << " rejected, " << play.hits << " hits, " << play.deaths
-                     << " deaths, " << play.coins << " coins\n"
+                     << std::setprecision(1) << (play.finished ? play.seconds : elapsed) << " s, "
+                     << counted(play.casts, "cast") << ", " << play.rejected << " rejected, "
+                     << counted(play.hits, "hit") << ", " << counted(play.deaths, "death") << ", "
+                     << counted(play.coins, "coin") << '\n'
                      << std::defaultfloat;
         }
         if (!play.finished) break;
@@ -305,6 +309,37 @@ void printAutoplaySummary(const AutoplayResult& result, std::ostream& out) {
     out << std::setprecision(0) << result.gameSeconds << " s of play in " << std::setprecision(2) << result.wallSeconds
         << " s: " << std::setprecision(0) << (result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)
         << "x real time\n"
+        << std::defaultfloat;
+}
+
+void printAutoplayBrief(const AutoplayResult& result, std::ostream& out) {
+    if (!result.error.empty()) {
+        out << "autoplay: " << result.error << '\n';
+        return;
+    }
+    LevelPlay total;
+    int finished = 0;
+    for (const LevelPlay& l : result.levels) {
+        finished += l.finished ? 1 : 0;
+        total.casts += l.casts;
+        total.rejected += l.rejected;
+        total.hits += l.hits;
+        total.deaths += l.deaths;
+        total.coins = l.coins;
+    }
+    const auto minutes = static_cast<int>(result.gameSeconds / 60.0);
+    const auto seconds = static_cast<int>(result.gameSeconds - 60.0 * minutes);
+    if (result.allFinished())
+        out << "All " << finished << " levels finished";
+    else
+        out << "Level " << (result.levels.empty() ? 1 : result.levels.back().level) << " was NOT finished (" << finished
+            << " finished before it)";
+    out << " in " << minutes << " min " << seconds << " s of play: " << counted(total.casts, "cast") << ", "
+        << counted(total.rejected, "figure") << " rejected, " << counted(total.hits, "hit") << " taken, "
+        << counted(total.deaths, "death") << ", " << counted(total.coins, "coin") << ".\n";
+    out << "That took " << std::fixed << std::setprecision(1) << result.wallSeconds << " s here, "
+        << std::setprecision(0) << (result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0)
+        << "x real time.\n"
         << std::defaultfloat;
 }
 

@@ -52,5 +52,7 @@ struct AutoplayResult {
 
 // The summary table: one row a level and the totals, with how much faster than real time it ran.
 void printAutoplaySummary(const AutoplayResult& result, std::ostream& out);
+// The summary in two lines: how many levels were finished and the totals, then how long it took.
+void printAutoplayBrief(const AutoplayResult& result, std::ostream& out);
 
 }  // namespace app

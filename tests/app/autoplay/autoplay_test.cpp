@@ -49,6 +49,10 @@ TEST(Autoplay, ALevelNotFinishedInTimeEndsThePlayAndShowsInTheSummary) {
     app::printAutoplaySummary(r, summary);
     EXPECT_NE(summary.str().find("    1        NO"), std::string::npos) << summary.str();
     EXPECT_NE(summary.str().find("total   NOT all"), std::string::npos) << summary.str();
+    std::ostringstream brief;
+    app::printAutoplayBrief(r, brief);
+    EXPECT_EQ(brief.str().rfind("Level 1 was NOT finished (0 finished before it) in 0 min 5 s of play: ", 0), 0u)
+        << brief.str();
 }
 
 TEST(Autoplay, HumanSamplesDriveALevelToItsEnd) {

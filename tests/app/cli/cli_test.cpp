@@ -180,19 +180,56 @@ TEST(CommandLine, EveryRefusalIsOneLineNamingTheOptionWithExitTwo) {
     EXPECT_FALSE(fs::exists(sh.dir / "x.jpg"));
 }
 
-TEST(CommandLine, WithoutADisplayPlayRunsTheHeadlessDemo) {
+TEST(CommandLine, WithoutADisplayPlayRunsTheAutoplayPlayer) {
     Shell sh;
     for (const char* line : {"spellwalk", "spellwalk play"}) {
         SCOPED_TRACE(line);
         const auto o = sh.run(line);
         EXPECT_EQ(o.exit, 0) << o.err;
-        EXPECT_EQ(o.out.rfind("No display found: running the headless demo of Level 1 (set DISPLAY to open the "
-                              "window).\n",
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out.rfind("No display found: the autoplay player plays the 20 levels headless (set DISPLAY to open "
+                              "the window).\nLevel 1: finished in ",
                               0),
                   0u)
             << o.out;
-        EXPECT_NE(o.out.find("R /Canvas/Win:active = true"), std::string::npos) << o.out;
-        EXPECT_NE(o.err.find("script:   10 commands, 0 failed"), std::string::npos) << o.err;
+        EXPECT_NE(o.out.find("\nLevel 20: finished in "), std::string::npos) << o.out;
+        // The summary: two lines at the end.
+        EXPECT_TRUE(std::regex_search(o.out, std::regex("\nAll 20 levels finished in [0-9]+ min [0-9]+ s of play: "
+                                                        "[0-9]+ casts, [0-9]+ figures? rejected, [0-9]+ hits? taken, "
+                                                        "[0-9]+ deaths?, 200 coins\\.\nThat took [0-9.]+ s here, "
+                                                        "[0-9]+x real time\\.\n$")))
+            << o.out;
+        EXPECT_FALSE(fs::exists(sh.dir / "data" / "spellwalk" / "prefs.json")) << "the player's progress is left alone";
+    }
+}
+
+// A scene, a script, a recording or a trace asked for without a display runs headless as the demo.
+TEST(CommandLine, WithoutADisplayWhatWasAskedForRunsHeadless) {
+    Shell sh;
+    struct Case {
+        std::string args;
+        std::string firstLine;
+        std::string file;  // written by the run, with this in it
+        std::string inFile;
+    };
+    const std::string demo = "No display found: running the headless demo of Level 1 (set DISPLAY to open the window).";
+    const std::vector<Case> cases{
+        {"--record demo.replay", demo, "demo.replay", "#! args "},
+        {"--trace demo.trace", demo, "demo.trace", "R /Canvas/Win:active = true"},
+        {"--scene 'Level 1' --script assets/demo.script",
+         "No display found: running Level 1 headless for 42 s (set DISPLAY to open the window).", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto o = sh.run("spellwalk play " + c.args);
+        EXPECT_EQ(o.exit, 0) << o.err;
+        EXPECT_EQ(o.out.rfind(c.firstLine + "\n", 0), 0u) << o.out;
+        // The runner's summary: on stdout when the trace goes to a file, else on stderr.
+        EXPECT_NE((o.out + o.err).find("script:   10 commands, 0 failed"), std::string::npos) << o.out << o.err;
+        if (c.file.empty())
+            EXPECT_NE(o.out.find("R /Canvas/Win:active = true"), std::string::npos) << o.out;
+        else
+            EXPECT_NE(readFile(sh.dir / c.file).find(c.inFile), std::string::npos) << c.file;
     }
 }
 
