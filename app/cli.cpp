@@ -33,9 +33,17 @@ const std::vector<std::string> kPlayExamples{
     R"(spellwalk play --record session.replay)",
 };
 
+// After the play examples: the recording's figures are the samples of the last.
+const std::vector<std::string> kAutoplayExamples{
+    R"(spellwalk autoplay)",
+    R"(spellwalk autoplay --levels 3 --dt 0.05)",
+    R"(spellwalk autoplay --levels 1 --samples session.replay.figures)",
+};
+
 std::vector<std::string> allExamples() {
     std::vector<std::string> all = kPlayExamples;
     all.insert(all.end(), kRunExamples.begin(), kRunExamples.end());
+    all.insert(all.end(), kAutoplayExamples.begin(), kAutoplayExamples.end());
     return all;
 }
 
@@ -328,11 +336,12 @@ CommandLine::CommandLine() {
             "Draw the figures from human drawings: a folder of gesture logs named after their figure (Lighting01.xml, "
             "as play --record keeps them in FILE.figures/) or of the unistroke data set (circle01.xml draws Water); a "
             "figure without samples is drawn by the synthesiser",
-            "a folder", path(autoplay.samples), "the synthesiser draws every figure");
+            "a folder", path(autoplay.samples), "none: the synthesiser draws every figure");
     addSessionOptions(a, autoplay.session, autoplayConsole_, "kept in memory for the run", "error");
     autoplayCmd_->footer(
         "Exit code: 0 when every level was finished, 1 when one was not, 2 when it could not start (a bad option, a "
-        "samples folder missing or without a readable log).");
+        "samples folder missing or without a readable log).\n\n" +
+        examplesFooter(kAutoplayExamples));
 }
 
 CommandLine::Outcome CommandLine::parse(std::vector<std::string> args, std::string& refusal) {
