@@ -64,7 +64,7 @@ int headlessDemo(const WindowOptions& options, const std::string& why) {
 }
 
 // The game played without a window, as `make play` shows it to a newcomer: the autoplay player
-// through every level at the normal frame time (a second or two), a line per level and a short
+// through every level at the normal frame time (a few seconds), a line per level and a short
 // summary. What was asked for by name (a scene, a script, a recording, a trace) runs as the demo.
 int headlessPlay(const WindowOptions& options, const std::string& why) {
     if (!options.scene.empty() || !options.scriptFile.empty() || !options.record.empty() || !options.trace.empty())
