@@ -24,7 +24,7 @@ struct WindowOptions {
 };
 
 // The headless demo that stands in for the window where there is no display.
-inline constexpr double kDemoSeconds = 42.0;
+inline constexpr double kDemoSeconds = 40.0;
 
 // Opens the window and plays until it is closed; returns the process exit code. Without a
 // display it says so and runs the headless demo instead, or, for a screenshot, renders offscreen.
