@@ -21,7 +21,7 @@ namespace app {
 namespace {
 
 const std::vector<std::string> kRunExamples{
-    R"(spellwalk run --scene "Level 1" --seconds 42 --script assets/demo.script --trace -)",
+    R"(spellwalk run --scene "Level 1" --seconds 40 --script assets/demo.script --trace -)",
     R"(spellwalk run --scene Launcher --seconds 2 --pref saveLeveL=3 --dump-prefs)",
     R"(spellwalk run --scene "Level 1" --frames 120 --log-level info)",
     R"(spellwalk run --replay session.replay)",
@@ -29,7 +29,7 @@ const std::vector<std::string> kRunExamples{
 const std::vector<std::string> kPlayExamples{
     R"(spellwalk play --scene "Level 2")",
     R"(spellwalk play --screenshot shot.png --at 2)",
-    R"(spellwalk play --script assets/demo.script --screenshot win.png --at 41)",
+    R"(spellwalk play --script assets/demo.script --screenshot win.png --at 39)",
     R"(spellwalk play --record session.replay)",
 };
 

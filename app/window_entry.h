@@ -25,7 +25,7 @@ struct WindowOptions {
 
 // The headless demo: what a scene, a script, a recording or a trace asked for runs that long
 // where there is no display.
-inline constexpr double kDemoSeconds = 42.0;
+inline constexpr double kDemoSeconds = 40.0;
 
 // Opens the window and plays until it is closed; returns the process exit code. Without a
 // display it says so and runs the autoplay player instead (the headless demo when a scene, a

@@ -20,6 +20,7 @@
 #include "engine/input/script_input_player.h"
 #include "engine/path/path_follower.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/combat/enemy.h"
 #include "game/combat/enemy_shielded.h"
 #include "game/combat/enemy_shooter.h"
@@ -80,7 +81,19 @@ platformManager* currentPlatform(engine::Engine& engine) {
     return nullptr;
 }
 
-// What a player would draw now at this platform, or "" to wait (every fitting spell cooling down).
+// A spell a player can reach for now: unlocked (the level start left its icon shown) and not cooling
+// down.
+bool ready(const PatternExtension* hands, SpellType spell) {
+    if (!hands) return true;
+    if (hands->coolingDown(spell)) return false;
+    const std::string_view name = SpellTypeName(spell);
+    for (const auto& r : hands->Spells)
+        if (auto* icon = r.get(); icon && icon->object().name().find(name) != std::string::npos)
+            return icon->object().activeSelf();
+    return true;
+}
+
+// What a player would draw now at this platform, or "" to wait (no fitting spell ready).
 std::string answer(platformManager& p, const PatternExtension* hands) {
     for (const auto& ref : p.listPatternObsticle)
         if (auto* o = ref.get(); o && o->activeInScene()) {
@@ -94,10 +107,10 @@ std::string answer(platformManager& p, const PatternExtension* hands) {
         }
     if (plain) {
         for (const auto& [spell, figure] : kSpells)
-            if (!hands || !hands->coolingDown(spell)) return figure;
+            if (ready(hands, spell)) return figure;
         return "";
     }
-    if (p.remaingObsticles > 0) return hands && hands->coolingDown(SpellType::Move) ? "" : kMoveFigure;
+    if (p.remaingObsticles > 0) return ready(hands, SpellType::Move) ? kMoveFigure : "";
     return "";
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // `spellwalk autoplay`: a fresh profile played through every level headless, answering each platform
 // as a player would: the figure of each figure-locked obstacle, the move spell for what can be
-// pushed, the marked enemies' own figure and a ready spell for the others, waiting out cool-downs and
-// reviving after a death. Figures are drawn by the runner's synthesiser, or taken from a folder of
-// human drawings (figure_samples.h), a rejected one drawn again as a player would.
+// pushed, the marked enemies' own figure and an unlocked, ready spell for the others, waiting out
+// cool-downs and reviving after a death. Figures are drawn by the runner's synthesiser, or taken
+// from a folder of human drawings (figure_samples.h), a rejected one drawn again as a player would.
 
 #include <filesystem>
 #include <iosfwd>

@@ -46,16 +46,28 @@ void playerExperience::Fill() {
     auto* tweens = engine::TweenService::of(engine());
     if (!tweens) return;
     auto self = ref<playerExperience>();
+    const bool unlocks = unlockSpellIndex > 0.99f;
+    if (unlocks) ++pendingUnlocks_;
     (void)tweens
         ->Value(0.0f, unlockSpellIndex, kFillSeconds,
                 [self](float v) {
                     if (auto* me = self.get()) me->show(v);
                 })
         .SetLink(*this)
-        .OnComplete([self] {
+        .OnComplete([self, unlocks] {
             auto* me = self.get();
-            if (!me || !(me->unlockSpellIndex > 0.99f)) return;
-            auto& store = me->engine().prefs();
-            store.SetInt(pref_unlockIndex, saturatingAdd(store.GetInt(pref_unlockIndex, 1), 1));
+            if (!me || !unlocks) return;
+            --me->pendingUnlocks_;
+            me->unlockNext();
         });
+}
+
+void playerExperience::OnDestroy() {
+    // The removal killed the linked tweens before their completion.
+    for (; pendingUnlocks_ > 0; --pendingUnlocks_) unlockNext();
+}
+
+void playerExperience::unlockNext() {
+    auto& store = engine().prefs();
+    store.SetInt(pref_unlockIndex, saturatingAdd(store.GetInt(pref_unlockIndex, 1), 1));
 }

@@ -2,7 +2,8 @@
 // The spell unlock bar. Each time it is shown (enabled), and whenever UpdateFill is set, it fills
 // from 0 to its designer target over 2 s; a fill to a target above 0.99 that completes unlocks the
 // next spell ("unlockIndex" + 1). With every spell unlocked (an index above 3) the bar's panel is
-// hidden instead.
+// hidden instead. A full fill cut off by the bar's removal (the player went on to the next level
+// within the 2 s) still unlocks: the spell was earned when the level was won.
 
 #include "engine/core/engine.h"
 
@@ -31,8 +32,12 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Fill();
     void show(float v);
+    void unlockNext();
+
+    int pendingUnlocks_ = 0;  // full fills started and not yet completed
 };

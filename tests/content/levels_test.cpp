@@ -1,6 +1,8 @@
 // Every level of the build list as the game loads it: the file loads whole without an error, every
 // platform holds something to clear, every figure the level shows or an obstacle asks for is in the
-// figure set, and a marked enemy's figure is in the level's figure row.
+// figure set, and a marked enemy's figure is in the level's figure row. Played in order, each level
+// shows the spells its predecessors' unlock bars opened, and asks for the move spell only once it is
+// open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "game/combat/enemy_shooter.h"
 #include "game/combat/player_health.h"
 #include "game/level/platform_manager.h"
+#include "game/spells/player_experience.h"
+#include "game/spells/player_spell_activator.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +24,7 @@ namespace {
 TEST(Levels, EveryLevelLoadsAndEachPlatformCanBeCleared) {
     app::SessionOptions s;
     s.assets = fs::path(SPELLWALK_SOURCE_DIR) / "assets";
+    int unlocked = 1;  // a fresh install's "unlockIndex"
     for (int n = 1; n <= 20; ++n) {
         const std::string level = "Level " + std::to_string(n);
         SCOPED_TRACE(level);
@@ -27,6 +32,7 @@ TEST(Levels, EveryLevelLoadsAndEachPlatformCanBeCleared) {
         auto log = std::make_shared<engine::CaptureSink>();
         e->log().addSink(log);
         app::installServices(*e, s);
+        e->prefs().SetInt(playerExperience::pref_unlockIndex, unlocked);
         ASSERT_TRUE(e->LoadSceneNow(level));
         for (int frame = 0; frame < 3; ++frame) e->step(1.0f / 60.0f);
         for (const auto& r : log->records()) EXPECT_NE(r.level, engine::LogLevel::Error) << r.text;
@@ -55,6 +61,23 @@ TEST(Levels, EveryLevelLoadsAndEachPlatformCanBeCleared) {
         }
         // The walking enemies' hits land on the player's health.
         EXPECT_NE(e->FindFirst<playerHealth>(true), nullptr);
+
+        // DefaultAttack, Lighting, Water, Fire, Move: the icons of the unlocked ones show.
+        auto* activator = e->FindFirst<playerSpellActivator>(true);
+        ASSERT_NE(activator, nullptr);
+        ASSERT_EQ(activator->spells.size(), 5u);
+        for (size_t i = 0; i < activator->spells.size(); ++i) {
+            const auto* icon = activator->spells[i].btnSpell.get();
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->activeSelf(), static_cast<int>(i) <= unlocked) << icon->name();
+        }
+        int pushed = 0;
+        for (platformManager* p : platforms)
+            if (auto* holder = p->obsticles.get()) pushed += static_cast<int>(holder->transform().childCount());
+        if (pushed > 0) EXPECT_GE(unlocked, 4) << "a crate or boulder before the move spell is open";
+        auto* bar = e->FindFirst<playerExperience>(true);
+        ASSERT_NE(bar, nullptr);
+        if (unlocked <= 3 && bar->unlockSpellIndex > 0.99f) ++unlocked;
     }
 }
 

@@ -98,6 +98,11 @@ TableLoad ParseLevelTable(const std::string& text) {
                 load.error = where + "platforms stand at least 8 apart";
                 return load;
             }
+            level.unlock = j.value("unlock", 1.0);
+            if (!(level.unlock >= 0.0 && level.unlock <= 1.0)) {
+                load.error = where + "unlock is the fraction of the unlock bar its win fills, 0 to 1";
+                return load;
+            }
             const ordered_json platforms = j.value("platforms", ordered_json::array());
             for (const ordered_json& p : platforms) {
                 std::vector<Placement> platform;
@@ -181,7 +186,9 @@ ordered_json BuildLevelScene(const LevelTable& table, const Level& level) {
 
     ordered_json interface = {
         {"template", "Interface"},
-        {"set", {{"PlayerUI/Level Label", {{"Text", {{"text", "Level " + std::to_string(level.number)}}}}}}}};
+        {"set",
+         {{"PlayerUI/Level Label", {{"Text", {{"text", "Level " + std::to_string(level.number)}}}}},
+          {"Win/Unlock Bar", {{"playerExperience", {{"unlockSpellIndex", num(level.unlock)}}}}}}}};
     const std::vector<std::string> figures = LevelFigures(table, level);
     if (!figures.empty()) {
         ordered_json slots = ordered_json::array();

@@ -37,6 +37,7 @@ struct Level {
     int number = 1;  // the scene is "Level <number>"
     std::string comment;
     double spacing = 16.0;  // distance between platforms along the straight path
+    double unlock = 1.0;    // how far the win panel's unlock bar fills; a full bar opens the next spell
     std::vector<std::vector<Placement>> platforms;
 };
 
@@ -51,8 +52,8 @@ struct TableLoad {
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// Reads the table; an unknown kind, a malformed placement or a platform-less level is an error that
-// names the level and the entry.
+// Reads the table; an unknown kind, a malformed placement, an unlock target outside 0..1 or a
+// platform-less level is an error that names the level and the entry.
 [[nodiscard]] TableLoad ParseLevelTable(const std::string& text);
 
 // The figures a level asks for, in order of first appearance (at most four: the figure row's slots).

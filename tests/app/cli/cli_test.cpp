@@ -217,7 +217,7 @@ TEST(CommandLine, WithoutADisplayWhatWasAskedForRunsHeadless) {
         {"--record demo.replay", demo, "demo.replay", "#! args "},
         {"--trace demo.trace", demo, "demo.trace", "R /Canvas/Win:active = true"},
         {"--scene 'Level 1' --script assets/demo.script",
-         "No display found: running Level 1 headless for 42 s (set DISPLAY to open the window).", "", ""},
+         "No display found: running Level 1 headless for 40 s (set DISPLAY to open the window).", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -92,6 +92,23 @@ TEST_F(Unlocks, EveryCompletedFullFillUnlocksOneMoreUntilTheBarHides) {
     EXPECT_EQ(unlockIndex(), 5);
 }
 
+TEST_F(Unlocks, AFullFillCutOffByTheNextSceneStillUnlocks) {
+    struct Case {
+        float target;
+        int unlockIndexAfter;
+    };
+    for (const Case& c : {Case{1.0f, 2}, Case{0.5f, 1}}) {
+        SCOPED_TRACE(c.target);
+        engine.prefs().DeleteAll();
+        load(unlockBar(c.target));
+        seconds(0.5f);
+        EXPECT_EQ(unlockIndex(), 1);
+        load(R"({"name": "Next Level"})");  // the player went on before the bar was full
+        seconds(2.1f);
+        EXPECT_EQ(unlockIndex(), c.unlockIndexAfter);
+    }
+}
+
 TEST_F(Unlocks, ActivatorShowsTheUnlockedSpellsAtTheLevelStart) {
     std::string spells;
     std::string entries;

@@ -46,7 +46,7 @@ std::string table(const std::string& levels) { return std::string("{") + kKinds 
 
 TEST(LevelTable, ALevelIsLaidAlongItsPathFromItsEntry) {
     const TableLoad load = ParseLevelTable(table(
-        R"({"comment": "two", "spacing": 10, "platforms": [["Walker -1.5 6", "Walker 1.5 6", "Crate 2 0.7 1"], ["Boxes 0 3", "Marked Walker 0 6"]]})"));
+        R"({"comment": "two", "spacing": 10, "unlock": 0.5, "platforms": [["Walker -1.5 6", "Walker 1.5 6", "Crate 2 0.7 1"], ["Boxes 0 3", "Marked Walker 0 6"]]})"));
     ASSERT_TRUE(load.ok()) << load.error;
     const ordered_json scene = BuildLevelScene(load.table, load.table.levels[0]);
     EXPECT_EQ(scene["comment"], "two");
@@ -73,8 +73,10 @@ TEST(LevelTable, ALevelIsLaidAlongItsPathFromItsEntry) {
     EXPECT_EQ(children[1]["children"][2],
               ordered_json::parse(R"({"template": "Crate", "parent": "Obstacles", "position": [2, 0.7, 1]})"));
     EXPECT_EQ(children[2]["children"][1]["set"], ordered_json::parse(R"({"": {"Enemy": {"useCustomSpell": true}}})"));
-    // The label in play names the level; the figure row shows the figures it asks for, in order.
-    EXPECT_EQ(objects[8]["set"], ordered_json::parse(R"({"PlayerUI/Level Label": {"Text": {"text": "Level 1"}}})"));
+    // The label in play names the level, its win fills the unlock bar to the level's target; the
+    // figure row shows the figures it asks for, in order.
+    EXPECT_EQ(objects[8]["set"], ordered_json::parse(R"({"PlayerUI/Level Label": {"Text": {"text": "Level 1"}},
+        "Win/Unlock Bar": {"playerExperience": {"unlockSpellIndex": 0.5}}})"));
     const ordered_json& row = objects[8]["children"];
     ASSERT_EQ(row.size(), 2u);
     EXPECT_EQ(row[0]["parent"], "Figure Row/Slot 1");
@@ -99,6 +101,8 @@ TEST(LevelTable, AFaultyEntryIsRefusedNamingItsLevel) {
             Case{table(R"({"platforms": []})"), "Level 1: has no platforms"},
             Case{table(R"({"spacing": 3, "platforms": [["Walker 0 6"]]})"),
                  "Level 1: platforms stand at least 8 apart"},
+            Case{table(R"({"unlock": 1.5, "platforms": [["Walker 0 6"]]})"), "Level 1: unlock is the fraction"},
+            Case{table(R"({"unlock": -0.5, "platforms": [["Walker 0 6"]]})"), "Level 1: unlock is the fraction"},
             Case{
                 table(
                     R"({"platforms": [["Boxes 0 3"], ["Door 0 3"], ["Trap 0 3"], ["Fire Wall 0 3"], ["Marked Walker 0 6"]]})"),
