@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A drawing or two of each figure Level 1 asks for: logs of the unistroke data set (its layout,
-// subject and speed folders) and a straight leg named as a recording names it.
+// A drawing of each figure but the dragon's and the bolt: logs of the unistroke data set (its
+// layout, subject and speed folders) and a straight leg named as a recording names it.
 const fs::path kSamples = fs::path(SPELLWALK_SOURCE_DIR) / "tests" / "app" / "autoplay" / "samples";
 
 TEST(Autoplay, AFreshProfileFinishesAllTwentyLevels) {
@@ -70,8 +70,8 @@ TEST(Autoplay, HumanSamplesDriveALevelToItsEnd) {
         << notes.str();
     EXPECT_NE(notes.str().find("autoplay: left out the logs of no figure: arrow 1\n"), std::string::npos)
         << notes.str();
-    // Every obstacle of the level was answered by a human drawing.
-    for (const char* figure : {"Custom_Box", "Custom_Water", "Custom_Door", "Custom_Trap", "Move"})
+    // Every obstacle and spell of the level but the bolt was a human drawing.
+    for (const char* figure : {"Custom_Box", "Custom_Water", "Custom_Door", "Custom_Trap", "DefaultAttack"})
         EXPECT_EQ(notes.str().find(std::string("no samples of ") + figure), std::string::npos) << notes.str();
 }
 
