@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
@@ -16,14 +17,50 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field("farClipPlane", &Camera::farClipPlane);
 }
 
-Camera* Camera::main(const Engine& engine) {
-    for (SceneObject* o : engine.FindAllWithTag("MainCamera")) {
+namespace {
+
+// The cameras of an engine that are enabled and active, so finding the main one is no scene walk
+// (the interface, health bars and signs ask for it every frame).
+struct EnabledCameras {
+    std::vector<Ref<Camera>> cameras;
+};
+
+constexpr const char* kMainTag = "MainCamera";
+
+Camera* firstInSceneOrder(const Engine& engine) {
+    for (SceneObject* o : engine.FindAllWithTag(kMainTag)) {
         for (Camera* c : o->GetComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;
     }
     for (Camera* c : engine.FindAll<Camera>())
         if (c->isActiveAndEnabled()) return c;
     return nullptr;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { engine().bookkeeping<EnabledCameras>().cameras.push_back(ref<Camera>()); }
+
+void Camera::OnDisable() {
+    if (auto* list = engine().findBookkeeping<EnabledCameras>())
+        std::erase_if(list->cameras, [this](const Ref<Camera>& r) { return r.get() == this || r.empty(); });
+}
+
+Camera* Camera::main(const Engine& engine) {
+    const auto* list = engine.findBookkeeping<EnabledCameras>();
+    if (!list) return nullptr;
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    int taggedCount = 0, anyCount = 0;
+    for (const Ref<Camera>& r : list->cameras) {
+        Camera* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (anyCount++ == 0) any = c;
+        if (c->object().CompareTag(kMainTag) && taggedCount++ == 0) tagged = c;
+    }
+    if (taggedCount == 1) return tagged;
+    if (taggedCount == 0 && anyCount <= 1) return any;
+    return firstInSceneOrder(engine);  // several to choose from: the scene order decides
 }
 
 glm::vec3 Camera::position() const { return transform().position(); }

@@ -31,6 +31,9 @@ public:
     // enabled camera in scene order; nullptr when there is none.
     [[nodiscard]] static Camera* main(const Engine& engine);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     [[nodiscard]] glm::vec3 position() const;
     [[nodiscard]] glm::vec3 forward() const;
     // Width over height of the screen.

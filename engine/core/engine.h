@@ -148,6 +148,19 @@ public:
     }
     // Tells every service that a new scene's objects were created and activated.
     void notifySceneLoaded();
+    // Per-engine bookkeeping of a module with no frame work of its own (the enabled cameras, say):
+    // made on first use, gone with the engine after its objects.
+    template <class T>
+    T& bookkeeping() {
+        auto& slot = bookkeeping_[typeid(T)];
+        if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    [[nodiscard]] T* findBookkeeping() const {
+        auto it = bookkeeping_.find(typeid(T));
+        return it == bookkeeping_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     [[nodiscard]] TypeRegistry& types() const { return *types_; }
     [[nodiscard]] LayerTable& layers() { return layers_; }
@@ -181,6 +194,7 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceByType_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> bookkeeping_;
     // After the services, so the objects (and templates) go before the services they may use.
     World world_;
     Scenes scenes_;

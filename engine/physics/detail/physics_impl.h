@@ -153,6 +153,9 @@ public:
     [[nodiscard]] uint32_t colliderOf(const btCollisionObject* o, int childIndex) const;
     [[nodiscard]] int layerOf(const btCollisionObject* o) const;
     [[nodiscard]] uint32_t bodyOf(const btCollisionObject* o) const;
+    // Two solid sides that the solver never moves (static colliders, kinematic bodies), one on an
+    // ancestor of the other's object: such a pair is never tested.
+    [[nodiscard]] bool heldPartsOfOneTree(const btCollisionObject* a, const btCollisionObject* b) const;
     [[nodiscard]] const ColliderRec& colliderRec(uint32_t slot) const { return colliders_[slot]; }
 
     void logError(const std::string& text) const;
@@ -189,6 +192,8 @@ private:
     void forgetPairsOf(uint32_t colliderSlot);
     void wakeBody(uint32_t bodySlot);
 
+    // The object of a solid static collider or of a kinematic body; nullptr for anything else.
+    [[nodiscard]] const SceneObject* heldSolidOf(const btCollisionObject* o) const;
     [[nodiscard]] ShapeKey keyFor(const Collider& c, uint32_t body) const;
     [[nodiscard]] std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
     [[nodiscard]] BodyProps propsOf(const RigidBody& b);

@@ -25,6 +25,14 @@ public:
         }
         return i == chain_.size() && !chain_.empty();
     }
+    // True when the last take saw `t` under the same ancestors, whatever their values now.
+    [[nodiscard]] bool sameLineage(const Transform& t) const {
+        size_t i = 0;
+        for (const Transform* p = &t; p; p = p->parent(), ++i)
+            if (i == chain_.size() || chain_[i].transform != p) return false;
+        return i == chain_.size();
+    }
+    [[nodiscard]] bool taken() const { return !chain_.empty(); }
     void take(const Transform& t) {
         chain_.clear();
         for (const Transform* p = &t; p; p = p->parent())

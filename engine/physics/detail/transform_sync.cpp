@@ -64,6 +64,12 @@ void PhysicsImpl::syncBodyPose(uint32_t slot) {
     if (!b) return;
     const Transform& t = b->object().transform();
     if (rec.watch.unchanged(t)) return;  // untouched by code since the last sync or step
+    if (rec.watch.taken() && !rec.watch.sameLineage(t) && rec.rb->isInWorld()) {
+        // Under other ancestors its pairs may be decided otherwise (heldPartsOfOneTree); the
+        // broadphase asks again for a body it is given anew.
+        world_->removeRigidBody(rec.rb.get());
+        world_->addRigidBody(rec.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
     rec.watch.take(t);
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();

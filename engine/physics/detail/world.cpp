@@ -8,13 +8,15 @@
 #include "engine/physics/detail/bullet_convert.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace engine::detail {
 
 namespace {
 
 // Pairs are decided here rather than by Bullet's filter groups: the layer table, and at least one
-// side moving with a body (two static colliders never meet), and never two parts of one body.
+// side moving with a body (two static colliders never meet), never two parts of one body, and
+// never two held parts of one object tree (PhysicsImpl::heldPartsOfOneTree).
 struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsImpl& impl) : impl(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -23,7 +25,8 @@ struct PairFilter final : btOverlapFilterCallback {
         const uint32_t ba = impl.bodyOf(a), bb = impl.bodyOf(b);
         if (ba == kNoSlot && bb == kNoSlot) return false;
         if (ba == bb) return false;
-        return impl.layersCollide(impl.layerOf(a), impl.layerOf(b));
+        if (!impl.layersCollide(impl.layerOf(a), impl.layerOf(b))) return false;
+        return !impl.heldPartsOfOneTree(a, b);
     }
     const PhysicsImpl& impl;
 };
@@ -162,6 +165,28 @@ void PhysicsImpl::setLayerCollision(int a, int b, bool collide) {
     for (auto& body : bodies_)
         if (body.live && body.rb && body.rb->getBroadphaseHandle())
             world_->getPairCache()->cleanProxyFromPairs(body.rb->getBroadphaseHandle(), dispatcher_.get());
+}
+
+const SceneObject* PhysicsImpl::heldSolidOf(const btCollisionObject* o) const {
+    const auto slot = uint32_t(o->getUserIndex());
+    if (o->getUserIndex2() == int(BulletOwner::Collider)) {
+        const ColliderRec& rec = colliders_[slot];
+        const Collider* c = rec.collider.get();
+        return c && !rec.key.trigger && rec.body == kNoSlot ? &c->object() : nullptr;
+    }
+    const BodyRec& rec = bodies_[slot];
+    const RigidBody* b = rec.body.get();
+    return b && rec.props.kinematic ? &b->object() : nullptr;
+}
+
+// A creature's kinematic limbs inside its own static capsule, or a trap's jaws inside its box: a
+// contact between them could only report the thing touching itself, and their deep overlaps cost
+// the narrow phase more than all else in an idle step. A limb made dynamic meets the capsule again.
+bool PhysicsImpl::heldPartsOfOneTree(const btCollisionObject* a, const btCollisionObject* b) const {
+    const SceneObject* oa = heldSolidOf(a);
+    const SceneObject* ob = heldSolidOf(b);
+    if (!oa || !ob) return false;
+    return oa->transform().isChildOf(ob->transform()) || ob->transform().isChildOf(oa->transform());
 }
 
 bool PhysicsImpl::layersCollide(int a, int b) const {

@@ -26,6 +26,25 @@ TEST(Camera, MainPrefersTheTaggedActiveCamera) {
     EXPECT_EQ(Camera::main(engine), &first);
 }
 
+TEST(Camera, MainFollowsCamerasAsTheyComeAndGo) {
+    Engine engine;
+    // Enabled out of scene order: the scene order decides between two of a kind.
+    SceneObject& early = engine.CreateObject("Early");
+    SceneObject& late = engine.CreateObject("Late");
+    auto& lateCam = late.AddComponent<Camera>();
+    auto& earlyCam = early.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(engine), &earlyCam);
+    earlyCam.setEnabled(false);
+    EXPECT_EQ(Camera::main(engine), &lateCam);
+    late.setTag("MainCamera");
+    earlyCam.setEnabled(true);
+    EXPECT_EQ(Camera::main(engine), &lateCam);
+    engine.DestroyImmediate(late);
+    EXPECT_EQ(Camera::main(engine), &earlyCam);
+    early.SetActive(false);
+    EXPECT_EQ(Camera::main(engine), nullptr);
+}
+
 TEST(Camera, CentreOfTheScreenIsStraightAhead) {
     Engine engine;
     SceneObject& o = engine.CreateObject("Cam");

@@ -114,6 +114,53 @@ TEST_F(Contacts, LayerTableFromTheProjectFile) {
     }
 }
 
+// A limb inside its creature's capsule: solid parts of one object tree that the solver never moves
+// (a static collider, a kinematic body) never meet; anything else that overlaps does.
+TEST_F(Contacts, HeldPartsOfOneTreeNeverMeet) {
+    struct Case {
+        const char* limb;
+        bool underCapsule;
+        bool kinematic;
+        bool meets;
+    };
+    for (const Case c : {Case{"kinematic limb under the capsule", true, true, false},
+                         Case{"dynamic limb under the capsule", true, false, true},
+                         Case{"kinematic body beside the capsule", false, true, true}}) {
+        SCOPED_TRACE(c.limb);
+        auto& capsule = box("Capsule", {0, 0, 0}, {1, 2, 1});
+        auto& capsuleLog = capsule.AddComponent<ContactLog>();
+        auto& limb = box("Limb", {0, 0.5f, 0}, glm::vec3(0.4f));
+        if (c.underCapsule) limb.SetParent(&capsule, true);
+        body(limb, {.isKinematic = c.kinematic, .useGravity = false});
+        auto& limbLog = limb.AddComponent<ContactLog>();
+        run(3);
+        EXPECT_EQ(!limbLog.collisions.empty(), c.meets);
+        EXPECT_EQ(!capsuleLog.collisions.empty(), c.meets);
+        engine.DestroyImmediate(limb);
+        engine.DestroyImmediate(capsule);
+    }
+
+    // The pair is decided again when the limb leaves the tree, or is let go by its creature.
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "made dynamic" : "taken out of the tree");
+        auto& capsule = box("Capsule", {0, 0, 0}, {1, 2, 1});
+        auto& limb = box("Limb", {0, 0.5f, 0}, glm::vec3(0.4f));
+        limb.SetParent(&capsule, true);
+        auto& rb = body(limb, {.isKinematic = true, .useGravity = false});
+        auto& limbLog = limb.AddComponent<ContactLog>();
+        run(3);
+        ASSERT_TRUE(limbLog.collisions.empty());
+        if (letGo)
+            rb.isKinematic = false;
+        else
+            limb.SetParent(nullptr, true);
+        run(3);
+        EXPECT_EQ(limbLog.collisions, std::vector<std::string>{"Capsule"});
+        engine.DestroyImmediate(limb);
+        engine.DestroyImmediate(capsule);
+    }
+}
+
 TEST_F(Contacts, HandlersMayRemoveWhatTheyTouch) {
     // A projectile-like body that removes itself and the target on its first contact.
     struct Breaker : engine::Component {
