@@ -109,7 +109,9 @@ void PlayerSettings::DeactivateObject() {
     fold(0.0f, std::nullopt);
     setPaused(false);
     if (auto* a = walkAnimator()) a->SetBool(kWalk, previousState);
+    // The in-play interface comes back only while the level is played: once it is won or lost, the
+    // win or game-over panel stands in its place.
     const auto* manager = GameManager::instance.get();
-    if (manager && manager->LevelStarted) setAll(Objects, true);
+    if (manager && manager->LevelStarted && !manager->LevelComplete && !manager->LevelFailed) setAll(Objects, true);
     showButton(btnCloseSetting, false);
 }

@@ -2,7 +2,9 @@
 // The in-level settings panel: a settings button folds open a small panel with a vibration and a
 // music switch. While it is open the level is paused: the walk, the spell selection and the
 // shooting are switched off, the walk animation is held and chosen interface objects are hidden.
-// Closing it resumes all of that. On the desktop the Escape key works the settings button.
+// Closing it resumes all of that (the hidden interface only while the level is played: not before
+// its start, nor over the win or game-over panel). On the desktop the Escape key works the settings
+// button.
 
 #include <optional>
 #include <vector>

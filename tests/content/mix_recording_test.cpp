@@ -62,7 +62,8 @@ TEST(MixRecording, AClipIsInTheMixFromTheMomentItWasPlayedWithSilenceBefore) {
     EXPECT_EQ(test::peak(mix.mono, mix.rate, found.seconds + hitSeconds + 0.01, 2.0), 0.0f);  // played once
 }
 
-// The spells drawn at Level 1's first platform, one after another, and the sound each casts.
+// The spells drawn at Level 1's first platform, one after another, and the sound each casts; every
+// spell is at hand for the run (the activator's development switch), as for a player who opened them.
 TEST(MixRecording, EachSpellIsHeardInLevel1WhenItIsCastWithSilenceBefore) {
     struct Cast {
         const char* figure;
@@ -74,7 +75,7 @@ TEST(MixRecording, EachSpellIsHeardInLevel1WhenItIsCastWithSilenceBefore) {
                                   {"Fire", "Spell Fire"},
                                   {"Move", "Spell Move"}};
     test::TempDir dir{"spellwalk-spell-mix"};
-    std::string script = "1 click GameManager.btn_tapToPlay\n";
+    std::string script = "0 set /Canvas:playerSpellActivator.debugFullSpell true\n1 click GameManager.btn_tapToPlay\n";
     for (size_t i = 0; i < casts.size(); ++i)
         script += std::to_string(4.5 + 1.6 * static_cast<double>(i)) + " draw " + casts[i].figure + "\n";
     constexpr double kSeconds = 13.0;

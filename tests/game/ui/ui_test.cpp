@@ -174,6 +174,30 @@ TEST_F(Interface, SettingsPanelPausesTheLevelAndRestoresTheWalk) {
     }
 }
 
+// The level's end hid the in-play interface; the settings opened over the win or game-over panel
+// must not bring it back when they close.
+TEST_F(Interface, SettingsClosedAfterTheLevelEndedLeaveTheInPlayInterfaceHidden) {
+    struct Case {
+        const char* name;
+        bool complete;
+        bool failed;
+    };
+    for (const Case& c : {Case{"won", true, false}, Case{"lost", false, true}}) {
+        SCOPED_TRACE(c.name);
+        load(kSettings);
+        frames(1);
+        auto* gm = GameManager::instance.get();
+        gm->LevelStarted = true;
+        gm->LevelComplete = c.complete;
+        gm->LevelFailed = c.failed;
+        obj("/Player/Settings/Spells").SetActive(false);
+        click("/Player/Settings/Open");
+        click("/Player/Settings/Close");
+        EXPECT_FALSE(gm->LevelPaused);
+        EXPECT_FALSE(obj("/Player/Settings/Spells").activeSelf());
+    }
+}
+
 TEST_F(Interface, SettingsButtonAndEscapeBothToggleThePanel) {
     load(kSettings);
     frames(1);
