@@ -22,9 +22,11 @@ void LoadLevelSceneToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(LoadLevelSceneToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of Level 1 as it waits at the tap screen, headless: every service's work and every
-// component's, no drawing. Target: at most half of the 44.5 us this fight level cost while every
-// frame derived every collider's pose and Bullet tested every resting body every step.
+// One frame of Level 1 as it waits at the tap screen, before anything wakes: the first platform's
+// enemies stand in their idle animation (their kinematic limbs move every frame), headless, every
+// service's work and every component's, no drawing. Target: at most half of the 44.5 us this fight
+// level cost while every frame derived every collider's pose and Bullet tested every resting body
+// every step.
 void IdleFrameOfLevel1(benchmark::State& state) {
     engine::EngineConfig config;
     config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";

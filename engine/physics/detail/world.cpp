@@ -167,16 +167,19 @@ void PhysicsImpl::setLayerCollision(int a, int b, bool collide) {
             world_->getPairCache()->cleanProxyFromPairs(body.rb->getBroadphaseHandle(), dispatcher_.get());
 }
 
+// The broadphase asks for every overlap of whatever moved, every step: the flags come first.
 const SceneObject* PhysicsImpl::heldSolidOf(const btCollisionObject* o) const {
     const auto slot = uint32_t(o->getUserIndex());
     if (o->getUserIndex2() == int(BulletOwner::Collider)) {
         const ColliderRec& rec = colliders_[slot];
+        if (rec.key.trigger || rec.body != kNoSlot) return nullptr;
         const Collider* c = rec.collider.get();
-        return c && !rec.key.trigger && rec.body == kNoSlot ? &c->object() : nullptr;
+        return c ? &c->object() : nullptr;
     }
     const BodyRec& rec = bodies_[slot];
+    if (!rec.props.kinematic) return nullptr;
     const RigidBody* b = rec.body.get();
-    return b && rec.props.kinematic ? &b->object() : nullptr;
+    return b ? &b->object() : nullptr;
 }
 
 // A creature's kinematic limbs inside its own static capsule, or a trap's jaws inside its box: a
@@ -184,8 +187,9 @@ const SceneObject* PhysicsImpl::heldSolidOf(const btCollisionObject* o) const {
 // the narrow phase more than all else in an idle step. A limb made dynamic meets the capsule again.
 bool PhysicsImpl::heldPartsOfOneTree(const btCollisionObject* a, const btCollisionObject* b) const {
     const SceneObject* oa = heldSolidOf(a);
+    if (!oa) return false;
     const SceneObject* ob = heldSolidOf(b);
-    if (!oa || !ob) return false;
+    if (!ob) return false;
     return oa->transform().isChildOf(ob->transform()) || ob->transform().isChildOf(oa->transform());
 }
 
