@@ -96,7 +96,7 @@ private:
     friend class Scheduler;  // keeps the component's routines
 
     ComponentLifecycle life_;
-    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    std::vector<detail::RoutineId> routines_;  // may hold ended ones, dropped as it fills
 };
 
 }  // namespace engine

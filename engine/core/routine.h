@@ -12,15 +12,16 @@
 // nested routine to its end; `co_await started` (a RoutineRef) waits until that routine has ended.
 
 #include <coroutine>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/routine_pool.h"
 
 namespace engine {
 
-class Component;
 class Scheduler;
 
 struct NextFrame {};
@@ -34,41 +35,27 @@ struct WaitUntil {
 };
 
 namespace detail {
-
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, Until, EndOfFrame };
-
-// One started routine chain (a top-level routine and the nested ones it is awaiting).
-struct RoutineState {
-    Scheduler* scheduler = nullptr;
-    Component* owner = nullptr;
-    std::coroutine_handle<> top;     // the top-level frame, destroyed when the routine ends or stops
-    std::coroutine_handle<> resume;  // the innermost frame to resume at the next wake-up
-    WaitKind wait = WaitKind::None;
-    int64_t madeInFrame = 0;
-    double wakeAt = 0.0;
-    std::function<bool()> until;
-    std::weak_ptr<RoutineState> self;
-    bool running = false;
-    bool done = false;
-    bool stopped = false;
-};
-
+struct HaltIfStopped {};
 }  // namespace detail
 
+// A handle to a started routine; it outlives the routine (and the engine) safely.
 class RoutineRef {
 public:
     RoutineRef() = default;
-    explicit RoutineRef(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
     // True while the routine has neither ended nor been stopped.
     [[nodiscard]] bool running() const {
-        auto s = state_.lock();
-        return s && !s->done && !s->stopped;
+        auto pool = pool_.lock();
+        return pool && pool->alive(id_);
     }
-    [[nodiscard]] bool empty() const { return state_.expired(); }
-    [[nodiscard]] std::shared_ptr<detail::RoutineState> state() const { return state_.lock(); }
+    // True for a handle that was never given a routine, or whose engine is gone.
+    [[nodiscard]] bool empty() const { return pool_.expired(); }
 
 private:
-    std::weak_ptr<detail::RoutineState> state_;
+    friend class Scheduler;
+    RoutineRef(std::weak_ptr<detail::RoutinePool> pool, detail::RoutineId id) : pool_(std::move(pool)), id_(id) {}
+
+    std::weak_ptr<detail::RoutinePool> pool_;
+    detail::RoutineId id_;
 };
 
 class Routine {
@@ -77,7 +64,7 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        detail::RoutineState* state = nullptr;
+        detail::RoutineSlot* slot = nullptr;   // set when started; nested routines share their parent's
         std::coroutine_handle<> continuation;  // the awaiting parent of a nested routine
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -87,7 +74,7 @@ public:
             std::coroutine_handle<> await_suspend(Handle h) noexcept {
                 auto& p = h.promise();
                 if (p.continuation) return p.continuation;  // back to the parent, at once
-                if (p.state) p.state->done = true;
+                if (p.slot) p.slot->ended = true;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -96,38 +83,42 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
+        // A wait notes its kind (and length) in the routine's slot as it is made, and the
+        // awaiter only where to resume: an empty awaiter keeps the coroutine frame small. The
+        // scheduler files the routine in its wait list when the resume returns.
         struct WaitAwaiter {
-            detail::RoutineState* state;
-            detail::WaitKind kind;
-            double seconds;
-            std::function<bool()> until;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> h);
+            void await_suspend(Handle h) const noexcept { h.promise().slot->resume = h; }
             void await_resume() const noexcept {}
         };
-        WaitAwaiter await_transform(NextFrame) { return {state, detail::WaitKind::NextFrame, 0.0, {}}; }
-        WaitAwaiter await_transform(EndOfFrame) { return {state, detail::WaitKind::EndOfFrame, 0.0, {}}; }
-        WaitAwaiter await_transform(Seconds s) { return {state, detail::WaitKind::Seconds, s.seconds, {}}; }
-        WaitAwaiter await_transform(WaitUntil w) {
-            return {state, detail::WaitKind::Until, 0.0, std::move(w.condition)};
-        }
-        WaitAwaiter await_transform(RoutineRef r) {
-            return {state, detail::WaitKind::Until, 0.0, [r] { return !r.running(); }};
+        WaitAwaiter await_transform(NextFrame) { return note(detail::WaitKind::NextFrame, 0.0f); }
+        WaitAwaiter await_transform(EndOfFrame) { return note(detail::WaitKind::EndOfFrame, 0.0f); }
+        WaitAwaiter await_transform(Seconds s) { return note(detail::WaitKind::Seconds, s.seconds); }
+        WaitAwaiter note(detail::WaitKind kind, float seconds) {
+            slot->wait = kind;
+            slot->wakeAt = seconds;
+            return {};
         }
 
-        struct NestedAwaiter {
-            Handle child;
-            bool await_ready() const noexcept { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(Handle parent) {
-                child.promise().state = parent.promise().state;
-                child.promise().continuation = parent;
-                return child;
-            }
+        // Suspends for good a routine that was stopped while it ran (its frames then go); a live
+        // one goes straight on.
+        struct HaltAwaiter {
+            bool stopped;
+            bool await_ready() const noexcept { return !stopped; }
+            void await_suspend(Handle) const noexcept {}
             void await_resume() const noexcept {}
         };
-        // The nested routine's frame is owned by the awaiting expression's temporary.
-        NestedAwaiter await_transform(Routine&& nested) { return {nested.h_}; }
-        NestedAwaiter await_transform(Routine& nested) { return {nested.h_}; }
+        HaltAwaiter await_transform(detail::HaltIfStopped) { return {slot->ended}; }
+
+        // Runs `child` as a nested routine; with `owned`, the awaiter keeps the child's frame.
+        template <bool owned>
+        struct NestedAwaiter;
+        NestedAwaiter<false> await_transform(Routine&& nested);
+        NestedAwaiter<false> await_transform(Routine& nested);
+        // A condition wait is a nested routine that checks it once a frame, in its place in the
+        // frame list: the frame and time waits stay free of stored conditions.
+        NestedAwaiter<true> await_transform(WaitUntil w);
+        NestedAwaiter<true> await_transform(RoutineRef r);
     };
 
     Routine() = default;
@@ -153,7 +144,46 @@ private:
         if (h_) h_.destroy();
         h_ = {};
     }
+    [[nodiscard]] static Routine untilHolds(std::function<bool()> condition);
     Handle h_;
 };
+
+template <bool owned>
+struct Routine::promise_type::NestedAwaiter {
+    // The frame of a nested routine awaited as an expression is owned by that expression's
+    // temporary; a condition's is owned here.
+    std::conditional_t<owned, Routine, Handle> child;
+    [[nodiscard]] Handle handle() const {
+        if constexpr (owned)
+            return child.h_;
+        else
+            return child;
+    }
+    bool await_ready() const noexcept { return !handle() || handle().done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) {
+        handle().promise().slot = parent.promise().slot;
+        handle().promise().continuation = parent;
+        return handle();
+    }
+    void await_resume() const noexcept {}
+};
+
+inline Routine::promise_type::NestedAwaiter<false> Routine::promise_type::await_transform(Routine&& nested) {
+    return {nested.h_};
+}
+inline Routine::promise_type::NestedAwaiter<false> Routine::promise_type::await_transform(Routine& nested) {
+    return {nested.h_};
+}
+inline Routine::promise_type::NestedAwaiter<true> Routine::promise_type::await_transform(WaitUntil w) {
+    return {untilHolds(std::move(w.condition))};
+}
+inline Routine::promise_type::NestedAwaiter<true> Routine::promise_type::await_transform(RoutineRef r) {
+    return {untilHolds([r] { return !r.running(); })};
+}
+inline Routine Routine::untilHolds(std::function<bool()> condition) {
+    do co_await NextFrame{};
+    while (condition && !condition());
+    co_await detail::HaltIfStopped{};  // a condition that stopped its own routine ends it here
+}
 
 }  // namespace engine

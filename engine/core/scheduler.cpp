@@ -14,89 +14,63 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
-    state->resume = h;
-    state->wait = kind;
-    if (until || state->until) state->until = std::move(until);
-    state->scheduler->enqueue(state);  // stamps the frame and the current game time
-    if (kind == detail::WaitKind::Seconds) state->wakeAt += seconds;
-}
+Scheduler::Scheduler(const Time& time) : time_(time), pool_(std::make_shared<detail::RoutinePool>()) {}
 
 Scheduler::~Scheduler() {
-    for (auto* list : {&waitingFrame_, &waitingEnd_}) {
-        for (auto& s : *list) destroyFrame(*s);
-        list->clear();
-    }
+    // Nothing runs now; the frames of every live routine go. A destructor in a frame may start
+    // another routine, which this loop then meets too.
+    for (uint32_t i = 0; i < pool_->size(); ++i)
+        if (!pool_->slot(i).ended) pool_->release(i);
 }
 
-void Scheduler::destroyFrame(detail::RoutineState& s) {
-    if (s.top && !s.running) {
-        auto h = std::exchange(s.top, {});
-        h.destroy();
-    }
+// The one place routines run: each resume returns at a wait or at the end. Inline in the frame
+// loops, which hold the slot already.
+[[gnu::always_inline]] inline void Scheduler::run(detail::RoutineSlot& s, detail::RoutineId id) {
+    s.wait = detail::WaitKind::None;
+    s.running = true;
+    s.resume.resume();
+    s.running = false;
+    if (s.ended) return pool_->release(id.index);
+    // It suspended in a wait, which noted its kind: stamp it and file it. Routines it started
+    // were filed as they suspended, so they come before it.
+    s.madeInFrame = time_.frameCount;
+    if (s.wait == detail::WaitKind::Seconds) s.wakeAt += time_.time;
+    (s.wait == detail::WaitKind::EndOfFrame ? waitingEnd_ : waitingFrame_).push_back(id);
 }
 
 RoutineRef Scheduler::start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto state = std::make_shared<detail::RoutineState>();
-    state->scheduler = this;
-    state->owner = &owner;
-    state->self = state;
     auto h = routine.release();
-    h.promise().state = state.get();
-    state->top = h;
-    state->resume = h;
-    // Drop finished entries while we are here, so the list stays as long as the live routines.
-    std::erase_if(owner.routines_, [](const auto& s) { return s->done || s->stopped; });
-    owner.routines_.push_back(state);
-    resume(state);
-    return RoutineRef(state);
+    const uint32_t slot = pool_->add(h);
+    h.promise().slot = &pool_->slot(slot);
+    const detail::RoutineId id = pool_->id(slot);
+    // Drop ended entries only when the list is full, and grow it when most are live, so starting
+    // many routines on one component stays linear.
+    auto& list = owner.routines_;
+    if (list.size() == list.capacity()) {
+        std::erase_if(list, [&](detail::RoutineId r) { return !pool_->alive(r); });
+        if (list.size() * 2 > list.capacity()) list.reserve(list.capacity() * 2);
+    }
+    list.push_back(id);
+    run(pool_->slot(slot), id);
+    return RoutineRef(pool_, id);
 }
 
-void Scheduler::enqueue(detail::RoutineState* raw) {
-    raw->madeInFrame = time_.frameCount;
-    raw->wakeAt = time_.time;
-    // The frame loop holds the routine it is resuming and puts that pointer back itself: no lock,
-    // no new reference, and the same place in the list as a push made here.
-    if (raw == resuming_) {
-        requeued_ = true;
-        return;
-    }
-    auto state = raw->self.lock();
-    if (!state) return;
-    if (state->wait == detail::WaitKind::EndOfFrame)
-        waitingEnd_.push_back(state);
-    else
-        waitingFrame_.push_back(state);
-}
-
-void Scheduler::resume(const std::shared_ptr<detail::RoutineState>& state) {
-    if (state->stopped || state->done) return;
-    state->wait = detail::WaitKind::None;
-    state->running = true;
-    state->resume.resume();
-    state->running = false;
-    if (state->done || state->stopped) {
-        state->done = true;
-        destroyFrame(*state);
-    }
+void Scheduler::stop(detail::RoutineId id) {
+    if (!pool_->alive(id)) return;
+    detail::RoutineSlot& s = pool_->slot(id.index);
+    s.ended = true;
+    if (!s.running) pool_->release(id.index);  // a running routine is given back when it next suspends
 }
 
 void Scheduler::stop(const RoutineRef& ref) {
-    auto state = ref.state();
-    if (!state || state->done || state->stopped) return;
-    state->stopped = true;
-    destroyFrame(*state);  // a running routine is destroyed when it next suspends
+    if (ref.pool_.lock() == pool_) stop(ref.id_);
 }
 
 void Scheduler::stopAll(Component& owner) {
     auto list = std::move(owner.routines_);
     owner.routines_.clear();
-    for (auto& s : list) {
-        if (s->done || s->stopped) continue;
-        s->stopped = true;
-        destroyFrame(*s);
-    }
+    for (const auto id : list) stop(id);
 }
 
 void Scheduler::resumeFrameWaits() {
@@ -104,39 +78,27 @@ void Scheduler::resumeFrameWaits() {
     // Swap with a spare list so both keep their capacity from frame to frame. Routines that are
     // not ready yet, and those that wait again as they run, go back in their original order.
     std::swap(spare_, waitingFrame_);
-    for (auto& s : spare_) {
-        if (s->stopped || s->done) continue;
-        bool ready = s->madeInFrame < time_.frameCount;
-        if (ready && s->wait == detail::WaitKind::Seconds) ready = time_.time + kTimeEpsilon >= s->wakeAt;
-        if (ready && s->wait == detail::WaitKind::Until) ready = !s->until || s->until();
-        if (!ready) {
-            waitingFrame_.push_back(std::move(s));
-            continue;
-        }
-        resuming_ = s.get();
-        requeued_ = false;
-        resume(s);
-        resuming_ = nullptr;
-        if (requeued_ && !s->done && !s->stopped)
-            (s->wait == detail::WaitKind::EndOfFrame ? waitingEnd_ : waitingFrame_).push_back(std::move(s));
+    const int64_t frame = time_.frameCount;
+    const double now = time_.time + kTimeEpsilon;
+    for (const detail::RoutineId id : spare_) {
+        detail::RoutineSlot& s = pool_->slot(id.index);
+        if (s.generation != id.generation || s.ended) continue;  // stopped while waiting
+        if (s.madeInFrame < frame && (s.wait != detail::WaitKind::Seconds || now >= s.wakeAt))
+            run(s, id);
+        else
+            waitingFrame_.push_back(id);
     }
     spare_.clear();
 }
 
 void Scheduler::resumeEndOfFrameWaits() {
     if (waitingEnd_.empty()) return;
-    auto list = std::move(waitingEnd_);
-    waitingEnd_.clear();
-    std::vector<std::shared_ptr<detail::RoutineState>> keep;
-    for (auto& s : list) {
-        if (s->stopped || s->done) continue;
-        if (s->madeInFrame <= time_.frameCount)
-            resume(s);
-        else
-            keep.push_back(std::move(s));
-    }
-    keep.insert(keep.end(), std::make_move_iterator(waitingEnd_.begin()), std::make_move_iterator(waitingEnd_.end()));
-    waitingEnd_ = std::move(keep);
+    // Every end-of-frame wait was made in this frame or before; those made while this runs are in
+    // the fresh list and resume at the end of the next frame.
+    std::swap(spare_, waitingEnd_);
+    for (const detail::RoutineId id : spare_)
+        if (pool_->alive(id)) run(pool_->slot(id.index), id);
+    spare_.clear();
 }
 
 void Scheduler::invoke(Component& owner, std::string_view op, float delay) {

@@ -17,7 +17,7 @@ struct Time;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -45,9 +45,6 @@ public:
     // Called when a component's object is removed: its routines and calls end.
     void forget(Component& owner);
 
-    // Used by the awaiters.
-    void enqueue(detail::RoutineState* state);
-
 private:
     struct PendingCall {
         std::weak_ptr<Component> owner;
@@ -58,15 +55,14 @@ private:
         uint64_t order;
     };
 
-    void resume(const std::shared_ptr<detail::RoutineState>& state);
-    void destroyFrame(detail::RoutineState& state);
+    void run(detail::RoutineSlot& slot, detail::RoutineId id);
+    void stop(detail::RoutineId id);
 
     const Time& time_;
-    std::vector<std::shared_ptr<detail::RoutineState>> waitingFrame_;
-    std::vector<std::shared_ptr<detail::RoutineState>> waitingEnd_;
-    std::vector<std::shared_ptr<detail::RoutineState>> spare_;
-    detail::RoutineState* resuming_ = nullptr;  // the routine resumeFrameWaits is running
-    bool requeued_ = false;                     // it waited again; the loop puts it back
+    std::shared_ptr<detail::RoutinePool> pool_;    // shared with the handles, which read it weakly
+    std::vector<detail::RoutineId> waitingFrame_;  // next frame and seconds, in the order they waited
+    std::vector<detail::RoutineId> waitingEnd_;    // end of frame
+    std::vector<detail::RoutineId> spare_;         // the list a frame loop walks, kept for its capacity
     std::vector<PendingCall> calls_;
     uint64_t callOrder_ = 0;
 };
