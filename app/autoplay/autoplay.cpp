@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -26,6 +27,7 @@
 #include "game/combat/enemy_shooter.h"
 #include "game/combat/player_health.h"
 #include "game/economy/coins.h"
+#include "game/level/fire_obsticle.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/platform_manager.h"
@@ -39,11 +41,10 @@ namespace {
 constexpr double kCastPause = 1.6;
 // The rest after a long drawing (a slow human sample) before the next.
 constexpr double kRestAfterFigure = 1.2;
-// The damaging spells in the order a player reaches for them.
-constexpr std::pair<SpellType, const char*> kSpells[] = {{SpellType::Lighting, "Lighting"},
-                                                         {SpellType::Fire, "Fire"},
-                                                         {SpellType::Water, "Water"},
-                                                         {SpellType::DefaultAttack, "DefaultAttack"}};
+// The full-strength spells, which a player takes in turn; the default attack (half the damage) only
+// when none of them is ready.
+constexpr std::pair<SpellType, const char*> kSpells[] = {
+    {SpellType::Lighting, "Lighting"}, {SpellType::Water, "Water"}, {SpellType::Fire, "Fire"}};
 constexpr const char* kMarkedFigure = "Enemy_Dragon";
 constexpr const char* kMoveFigure = "Move";
 
@@ -93,10 +94,14 @@ bool ready(const PatternExtension* hands, SpellType spell) {
     return true;
 }
 
-// What a player would draw now at this platform, or "" to wait (no fitting spell ready).
-std::string answer(platformManager& p, const PatternExtension* hands) {
+// What a player would draw now at this platform, or "" to wait (no fitting spell ready). Plain
+// enemies get the ready full-strength spells in turn, starting after `lastSpell`, so every opened
+// spell is used.
+std::string answer(platformManager& p, const PatternExtension* hands, const std::string& lastSpell) {
     for (const auto& ref : p.listPatternObsticle)
         if (auto* o = ref.get(); o && o->activeInScene()) {
+            // A fire wall also gives way to a water projectile, once the water spell is open.
+            if (o->GetComponent<FireObsticle>() && ready(hands, SpellType::Water)) return "Water";
             if (auto* sign = o->GetComponentInChildren<engine::gesture::PatternPreview>(true)) return sign->patternId;
         }
     bool plain = false;
@@ -106,9 +111,13 @@ std::string answer(platformManager& p, const PatternExtension* hands) {
             plain = true;
         }
     if (plain) {
-        for (const auto& [spell, figure] : kSpells)
-            if (ready(hands, spell)) return figure;
-        return "";
+        constexpr size_t n = std::size(kSpells);
+        size_t first = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (lastSpell == kSpells[i].second) first = i + 1;
+        for (size_t i = 0; i < n; ++i)
+            if (const auto& [spell, figure] = kSpells[(first + i) % n]; ready(hands, spell)) return figure;
+        return ready(hands, SpellType::DefaultAttack) ? "DefaultAttack" : "";
     }
     if (p.remaingObsticles > 0) return ready(hands, SpellType::Move) ? kMoveFigure : "";
     return "";
@@ -214,6 +223,7 @@ AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress, 
         now = static_cast<double>(frames) * options.dt;
     };
 
+    std::string lastSpell;
     for (int n = 1; n <= options.levels; ++n) {
         LevelPlay play;
         play.level = n;
@@ -267,11 +277,15 @@ AutoplayResult autoplay(const AutoplayOptions& options, std::ostream& progress, 
             if (auto* hand = engine.service<engine::input::ScriptInputPlayer>(); hand && hand->busy()) continue;
             platformManager* platform = currentPlatform(engine);
             if (!platform) continue;
-            const std::string figure = answer(*platform, engine.FindFirst<PatternExtension>());
+            const std::string figure = answer(*platform, engine.FindFirst<PatternExtension>(), lastSpell);
             if (figure.empty()) continue;
             figures->asked = figure;
             const auto drawn = draw(figure);
-            if (drawn) ++play.casts;
+            if (drawn) {
+                ++play.casts;
+                ++play.figures[figure];
+                lastSpell = figure;
+            }
             nextCast = now + std::max(kCastPause, drawn.value_or(0.0) + kRestAfterFigure);
         }
         const double elapsed = now - start;

@@ -1,12 +1,14 @@
 #pragma once
 // `spellwalk autoplay`: a fresh profile played through every level headless, answering each platform
-// as a player would: the figure of each figure-locked obstacle, the move spell for what can be
-// pushed, the marked enemies' own figure and an unlocked, ready spell for the others, waiting out
-// cool-downs and reviving after a death. Figures are drawn by the runner's synthesiser, or taken
-// from a folder of human drawings (figure_samples.h), a rejected one drawn again as a player would.
+// as a player would: the figure of each figure-locked obstacle (or the water spell on a fire wall),
+// the move spell for what can be pushed, the marked enemies' own figure and the unlocked, ready
+// spells in turn for the others, waiting out cool-downs and reviving after a death. Figures are
+// drawn by the runner's synthesiser, or taken from a folder of human drawings (figure_samples.h), a
+// rejected one drawn again as a player would.
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct LevelPlay {
     int hits = 0;      // hits the player took
     int coins = 0;     // balance at the end of the level
     int deaths = 0;
+    std::map<std::string, int> figures;  // how often each figure was drawn (spells by their figure's name)
 };
 
 struct AutoplayResult {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "app/autoplay/figure_samples.h"
@@ -27,13 +28,23 @@ TEST(Autoplay, AFreshProfileFinishesAllTwentyLevels) {
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.allFinished()) << progress.str();
     ASSERT_EQ(r.levels.size(), 20u);
+    // A fresh profile opens Water at Level 3, Fire at Level 5 and Move at Level 7: the player casts
+    // each only once it is open, and uses each of them somewhere.
+    const std::map<std::string, int> opensAt{{"Water", 3}, {"Fire", 5}, {"Move", 7}};
+    std::map<std::string, int> drawn;
     int coins = 0;
     for (const app::LevelPlay& l : r.levels) {
         SCOPED_TRACE("Level " + std::to_string(l.level));
         EXPECT_GT(l.casts, 0);
         EXPECT_GT(l.coins, coins) << "each finished level pays";
         coins = l.coins;
+        for (const auto& [figure, count] : l.figures) {
+            drawn[figure] += count;
+            if (auto it = opensAt.find(figure); it != opensAt.end())
+                EXPECT_GE(l.level, it->second) << figure << " cast before it opens";
+        }
     }
+    for (const auto& [spell, level] : opensAt) EXPECT_GT(drawn[spell], 0) << spell << " never cast";
     EXPECT_NE(progress.str().find("Level 20: finished in "), std::string::npos) << progress.str();
 }
 
