@@ -105,6 +105,10 @@ void playerHealth::setCasting(bool on) {
 void playerHealth::checkDeath() {
     if (healthSystem.currentHealth >= 0.0f) return;
     auto* gm = manager.get();
+    // Enemies still strike while the game-over panel is up. Those hits lower the health further but
+    // fail the level only once: showing the end-of-game advert and reporting the failure again on
+    // every hit would spam the player and count one loss many times.
+    if (gm && gm->LevelFailed) return;
     if (gm) gm->LevelFailed = true;
     if (auto* panel = GameOver.get()) panel->SetActive(true);
     setCasting(false);

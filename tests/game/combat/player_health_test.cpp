@@ -60,9 +60,17 @@ TEST_F(PlayerHealth, TenHitsLeaveZeroAndTheEleventhFailsTheLevel) {
     EXPECT_EQ(loggedCount("Player Deid"), 1);
     EXPECT_EQ(adverts(), 1);
 
-    // Hits still land while the panel is up, and each runs the whole failure again.
-    hits(1);
-    EXPECT_FLOAT_EQ(playerHealthLeft(), -20);
+    // Hits still land while the panel is up, but the level fails once: one advert, one report.
+    hits(2);
+    EXPECT_FLOAT_EQ(playerHealthLeft(), -30);
+    EXPECT_TRUE(failedState());
+    EXPECT_EQ(loggedCount("Player Deid"), 1);
+    EXPECT_EQ(adverts(), 1);
+
+    // After a revive the next failure runs in full again.
+    revive->onClick.Invoke(revive->object());
+    hits(11);
+    EXPECT_TRUE(failedState());
     EXPECT_EQ(loggedCount("Player Deid"), 2);
     EXPECT_EQ(adverts(), 2);
 }
