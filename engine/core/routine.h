@@ -12,6 +12,7 @@
 // nested routine to its end; `co_await started` (a RoutineRef) waits until that routine has ended.
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -64,8 +65,20 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        detail::RoutineSlot* slot = nullptr;   // set when started; nested routines share their parent's
-        std::coroutine_handle<> continuation;  // the awaiting parent of a nested routine
+        // One word, so that a routine's frame fits a cache line: the routine's slot for a
+        // top-level routine (set when started), or the frame of the awaiting parent, tagged in
+        // its low bit, for a nested one.
+        std::uintptr_t link = 0;
+
+        [[nodiscard]] Handle parent() const {
+            return (link & 1) ? Handle::from_address(reinterpret_cast<void*>(link & ~std::uintptr_t{1})) : Handle{};
+        }
+        // The slot of the routine this frame belongs to, up through the nested routines.
+        [[nodiscard]] detail::RoutineSlot* slot() const {
+            const promise_type* p = this;
+            while (p->link & 1) p = &p->parent().promise();
+            return reinterpret_cast<detail::RoutineSlot*>(p->link);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -73,8 +86,8 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(Handle h) noexcept {
                 auto& p = h.promise();
-                if (p.continuation) return p.continuation;  // back to the parent, at once
-                if (p.slot) p.slot->ended = true;
+                if (auto parent = p.parent()) return parent;  // back to the parent, at once
+                if (auto* slot = p.slot()) slot->ended = true;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -88,15 +101,16 @@ public:
         // scheduler files the routine in its wait list when the resume returns.
         struct WaitAwaiter {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(Handle h) const noexcept { h.promise().slot->resume = h; }
+            void await_suspend(Handle h) const noexcept { h.promise().slot()->resume = h; }
             void await_resume() const noexcept {}
         };
         WaitAwaiter await_transform(NextFrame) { return note(detail::WaitKind::NextFrame, 0.0f); }
         WaitAwaiter await_transform(EndOfFrame) { return note(detail::WaitKind::EndOfFrame, 0.0f); }
         WaitAwaiter await_transform(Seconds s) { return note(detail::WaitKind::Seconds, s.seconds); }
         WaitAwaiter note(detail::WaitKind kind, float seconds) {
-            slot->wait = kind;
-            slot->wakeAt = seconds;
+            detail::RoutineSlot* s = slot();
+            s->wait = kind;
+            if (kind == detail::WaitKind::Seconds) detail::RoutinePool::wakeAt(*s) = seconds;
             return {};
         }
 
@@ -108,7 +122,7 @@ public:
             void await_suspend(Handle) const noexcept {}
             void await_resume() const noexcept {}
         };
-        HaltAwaiter await_transform(detail::HaltIfStopped) { return {slot->ended}; }
+        HaltAwaiter await_transform(detail::HaltIfStopped) { return {slot()->ended}; }
 
         // Runs `child` as a nested routine; with `owned`, the awaiter keeps the child's frame.
         template <bool owned>
@@ -161,8 +175,7 @@ struct Routine::promise_type::NestedAwaiter {
     }
     bool await_ready() const noexcept { return !handle() || handle().done(); }
     std::coroutine_handle<> await_suspend(Handle parent) {
-        handle().promise().slot = parent.promise().slot;
-        handle().promise().continuation = parent;
+        handle().promise().link = reinterpret_cast<std::uintptr_t>(parent.address()) | 1;
         return handle();
     }
     void await_resume() const noexcept {}

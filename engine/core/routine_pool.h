@@ -20,18 +20,29 @@ struct RoutineId {
     uint32_t generation = 0;
 };
 
-// What the frame loop reads for every waiting routine, and all the awaiters write.
+// What the frame loop reads for every waiting routine, and all the awaiters write: 16 bytes, so
+// four share a cache line. The wake time of a Seconds wait sits beside it in its chunk.
 struct RoutineSlot {
     std::coroutine_handle<> resume;  // the innermost frame to resume at the next wake-up
-    double wakeAt = 0.0;             // game time for a Seconds wait (its length until stamped)
-    int64_t madeInFrame = 0;         // a wait resumes in a later frame (end-of-frame: this one)
     uint32_t generation = 0;
     WaitKind wait = WaitKind::None;
     bool running = false;  // inside its resume: an ending routine is given back when it returns
     bool ended = true;     // finished or stopped (a free slot reads ended too)
 };
+static_assert(sizeof(RoutineSlot) == 16);
+static_assert(alignof(RoutineSlot) > 1, "a routine frame tags its link to a parent in the low bit");
 
 class RoutinePool {
+    static constexpr uint32_t kChunkBits = 10;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr uint32_t kChunkMask = kChunkSize - 1;
+    // Aligned to a power of two past its size, so a slot finds its chunk from its own address.
+    struct alignas(32768) Chunk {
+        RoutineSlot slots[kChunkSize];
+        double wakeAt[kChunkSize];  // game time of a Seconds wait (its length until filed)
+    };
+    static_assert(sizeof(Chunk) <= alignof(Chunk));
+
 public:
     RoutinePool() = default;
     RoutinePool(const RoutinePool&) = delete;
@@ -42,7 +53,7 @@ public:
         uint32_t i;
         if (free_.empty()) {
             i = static_cast<uint32_t>(tops_.size());
-            if ((i & kChunkMask) == 0) chunks_.push_back(std::make_unique<RoutineSlot[]>(kChunkSize));
+            if ((i & kChunkMask) == 0) chunks_.push_back(std::make_unique<Chunk>());
             tops_.emplace_back();
         } else {
             i = free_.back();
@@ -57,9 +68,14 @@ public:
         return i;
     }
 
-    [[nodiscard]] RoutineSlot& slot(uint32_t index) { return chunks_[index >> kChunkBits][index & kChunkMask]; }
+    [[nodiscard]] RoutineSlot& slot(uint32_t index) { return chunks_[index >> kChunkBits]->slots[index & kChunkMask]; }
     [[nodiscard]] const RoutineSlot& slot(uint32_t index) const {
-        return chunks_[index >> kChunkBits][index & kChunkMask];
+        return chunks_[index >> kChunkBits]->slots[index & kChunkMask];
+    }
+    [[nodiscard]] static double& wakeAt(RoutineSlot& s) {
+        auto* chunk =
+            reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(&s) & ~std::uintptr_t{alignof(Chunk) - 1});
+        return chunk->wakeAt[&s - chunk->slots];
     }
     [[nodiscard]] uint32_t size() const { return static_cast<uint32_t>(tops_.size()); }
     [[nodiscard]] RoutineId id(uint32_t index) const { return {index, slot(index).generation}; }
@@ -83,11 +99,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t kChunkBits = 10;
-    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr uint32_t kChunkMask = kChunkSize - 1;
-
-    std::vector<std::unique_ptr<RoutineSlot[]>> chunks_;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<std::coroutine_handle<>> tops_;  // the top-level frame of each slot's routine
     std::vector<uint32_t> free_;
 };

@@ -31,18 +31,22 @@ Scheduler::~Scheduler() {
     s.resume.resume();
     s.running = false;
     if (s.ended) return pool_->release(id.index);
-    // It suspended in a wait, which noted its kind: stamp it and file it. Routines it started
-    // were filed as they suspended, so they come before it.
-    s.madeInFrame = time_.frameCount;
-    if (s.wait == detail::WaitKind::Seconds) s.wakeAt += time_.time;
-    (s.wait == detail::WaitKind::EndOfFrame ? waitingEnd_ : waitingFrame_).push_back(id);
+    // It suspended in a wait, which noted its kind: file it. Routines it started were filed as
+    // they suspended, so they come before it.
+    if (s.wait == detail::WaitKind::EndOfFrame) return waitingEnd_.push_back(id);
+    if (s.wait == detail::WaitKind::Seconds) detail::RoutinePool::wakeAt(s) += time_.time;
+    if (filedInFrame_ != time_.frameCount) {
+        filedInFrame_ = time_.frameCount;
+        filedFrom_ = waitingFrame_.size();
+    }
+    waitingFrame_.push_back(id);
 }
 
 RoutineRef Scheduler::start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     auto h = routine.release();
     const uint32_t slot = pool_->add(h);
-    h.promise().slot = &pool_->slot(slot);
+    h.promise().link = reinterpret_cast<std::uintptr_t>(&pool_->slot(slot));
     const detail::RoutineId id = pool_->id(slot);
     // Drop ended entries only when the list is full, and grow it when most are live, so starting
     // many routines on one component stays linear.
@@ -77,13 +81,18 @@ void Scheduler::resumeFrameWaits() {
     if (waitingFrame_.empty()) return;
     // Swap with a spare list so both keep their capacity from frame to frame. Routines that are
     // not ready yet, and those that wait again as they run, go back in their original order.
+    // Those filed earlier in this frame, at the end of the list, wait for the next one.
     std::swap(spare_, waitingFrame_);
     const int64_t frame = time_.frameCount;
+    const size_t ready = filedInFrame_ == frame ? filedFrom_ : spare_.size();
+    filedInFrame_ = frame;  // all that the fresh list gets is filed in this frame
+    filedFrom_ = 0;
     const double now = time_.time + kTimeEpsilon;
-    for (const detail::RoutineId id : spare_) {
+    for (size_t i = 0; i < spare_.size(); ++i) {
+        const detail::RoutineId id = spare_[i];
         detail::RoutineSlot& s = pool_->slot(id.index);
         if (s.generation != id.generation || s.ended) continue;  // stopped while waiting
-        if (s.madeInFrame < frame && (s.wait != detail::WaitKind::Seconds || now >= s.wakeAt))
+        if (i < ready && (s.wait != detail::WaitKind::Seconds || now >= detail::RoutinePool::wakeAt(s)))
             run(s, id);
         else
             waitingFrame_.push_back(id);

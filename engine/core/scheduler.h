@@ -63,6 +63,10 @@ private:
     std::vector<detail::RoutineId> waitingFrame_;  // next frame and seconds, in the order they waited
     std::vector<detail::RoutineId> waitingEnd_;    // end of frame
     std::vector<detail::RoutineId> spare_;         // the list a frame loop walks, kept for its capacity
+    // The routines filed in waitingFrame_ in frame filedInFrame_ start at filedFrom_: the frame
+    // loop of that frame passes them over, for the next.
+    int64_t filedInFrame_ = -1;
+    size_t filedFrom_ = 0;
     std::vector<PendingCall> calls_;
     uint64_t callOrder_ = 0;
 };
