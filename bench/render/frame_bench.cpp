@@ -74,7 +74,7 @@ render::RenderDef pictureDef() {
     def.pictures["Frame"] = {.shape = Shape::Frame, .size = {320, 180}, .width = 0.24f, .blotches = 12};
     def.pictures["Glow"] = {.shape = Shape::Glow, .size = {256, 144}, .inner = 0.3f, .outer = 1.1f, .rays = 28};
     def.pictures["Switch"] = {.shape = Shape::Switch, .size = {300, 70}};
-    def.pictures["Hand"] = {.shape = Shape::Hand, .size = {112, 112}};
+    def.pictures["Hand"] = {.shape = Shape::Hand, .size = {56, 56}};
     return def;
 }
 
