@@ -1,5 +1,7 @@
 // One rendered frame of a 200-object scene with a full interface at 1280 x 720, beside its floor:
-// the same window's frame of the sky alone, shown. Needs a display:
+// the same window's frame of the sky alone, shown; and the same frame under the damage screen's
+// full-screen veils, the settings switches and the tutorial hand, drawn as their pictures and, for
+// comparison, as flat rectangles. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bench/bench_render
 // Target: 60 frames per second (16.7 ms) under Mesa's software OpenGL.
 
@@ -65,8 +67,42 @@ void buildScene(Engine& engine) {
     }
 }
 
+// Pictures like the game's, over the whole screen and in switch and hand sizes.
+render::RenderDef pictureDef() {
+    using Shape = render::SpritePicture::Shape;
+    render::RenderDef def;
+    def.pictures["Frame"] = {.shape = Shape::Frame, .size = {320, 180}, .width = 0.24f, .blotches = 12};
+    def.pictures["Glow"] = {.shape = Shape::Glow, .size = {256, 144}, .inner = 0.3f, .outer = 1.1f, .rays = 28};
+    def.pictures["Switch"] = {.shape = Shape::Switch, .size = {300, 70}};
+    def.pictures["Hand"] = {.shape = Shape::Hand, .size = {56, 56}};
+    return def;
+}
+
+// The scene with the overlays on top; `pictures` false leaves their sprites unnamed, so they draw
+// flat, as every image did before images drew pictures.
+void buildOverlays(Engine& engine, bool pictures) {
+    buildScene(engine);
+    SceneObject& canvas = engine.CreateObject("Overlay");
+    canvas.AddComponent<ui::Canvas>().referenceResolution = {1280, 720};
+    auto add = [&](const char* sprite, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec4 color) {
+        SceneObject& o = engine.CreateObject(sprite, &canvas);
+        auto& rt = o.AddComponent<ui::RectTransform>();
+        rt.anchorMin = anchorMin;
+        rt.anchorMax = anchorMax;
+        rt.sizeDelta = size;
+        auto& img = o.AddComponent<ui::Image>();
+        img.color = color;
+        if (pictures) img.sprite = sprite;
+    };
+    add("Frame", {0, 0}, {1, 1}, {0, 0}, {1, 0.15f, 0.1f, 0.5f});
+    add("Glow", {0, 0}, {1, 1}, {0, 0}, {0.9f, 0.85f, 0.85f, 0.3f});
+    add("Switch", {0.5f, 0.55f}, {0.5f, 0.55f}, {300, 70}, {0.25f, 0.45f, 0.3f, 1});
+    add("Switch", {0.5f, 0.45f}, {0.5f, 0.45f}, {300, 70}, {0.25f, 0.45f, 0.3f, 1});
+    add("Hand", {0.5f, 0.75f}, {0.5f, 0.75f}, {56, 56}, {1, 0.95f, 0.85f, 0.95f});
+}
+
 // Frames of `engine` (with `build` run on it first) until the time is up.
-void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
+void renderFrames(benchmark::State& state, void (*build)(Engine&), render::RenderDef def = {}) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
         return;
@@ -80,7 +116,7 @@ void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
     Engine engine;
     registerEngineTypes(engine.types());
     ui::UiSystem::install(engine);
-    auto* renderer = render::Renderer::install(engine, *window);
+    auto* renderer = render::Renderer::install(engine, *window, std::move(def));
     if (!renderer) {
         state.SkipWithError("no renderer");
         return;
@@ -88,7 +124,7 @@ void renderFrames(benchmark::State& state, void (*build)(Engine&)) {
     build(engine);
     const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 200.0f) *
                          glm::lookAt(glm::vec3(0, 3, 8), glm::vec3(0, 0, -10), glm::vec3(0, 1, 0));
-    renderer->render(vp);  // warm the text cache
+    renderer->render(vp);  // warm the text cache and paint the pictures
     for (auto _ : state) {
         renderer->render(vp);
         window->present();
@@ -103,6 +139,20 @@ void BM_RenderFrame200(benchmark::State& state) {
     state.counters["target"] = 16.7;  // in the benchmark's unit: scripts/bench compares
 }
 BENCHMARK(BM_RenderFrame200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The overlays as pictures, beside the same images flat: what drawing pictures costs the frame.
+void BM_RenderFrame200Pictures(benchmark::State& state) {
+    renderFrames(
+        state, [](Engine& e) { buildOverlays(e, true); }, pictureDef());
+    state.counters["target"] = 16.7;
+}
+BENCHMARK(BM_RenderFrame200Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFrame200FlatOverlays(benchmark::State& state) {
+    renderFrames(
+        state, [](Engine& e) { buildOverlays(e, false); }, pictureDef());
+}
+BENCHMARK(BM_RenderFrame200FlatOverlays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the sky pass and showing the frame, nothing else.
 void BM_RenderFrameFloorSkyOnly(benchmark::State& state) {

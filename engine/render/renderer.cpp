@@ -35,6 +35,7 @@ struct Renderer::Gl {
 Renderer::Renderer(Engine& engine, Window& window, RenderDef def)
     : Service(engine), window_(window), def_(std::move(def)), gl_(std::make_unique<Gl>(def_, engine.log())) {
     if (def_.sprites.empty()) def_.sprites = readSpriteSets(engine.project(), engine.log());
+    if (def_.pictures.empty()) def_.pictures = readSpritePictures(engine.project(), engine.log());
     if (const auto t = engine.project().find("title"); t != engine.project().end()) {
         if (t->is_string())
             window.setTitle(t->get<std::string>());

@@ -9,21 +9,22 @@
 // render phase uses the last one set). Rendering also keeps the Screen service's size equal to
 // the window's.
 //
-// The project supplies the window's title ("title" in project.json) and the sprite sets of inline
-// pictures ("spriteSets", engine/render/sprite_set.h); the engine knows neither.
+// The project supplies the window's title ("title" in project.json), the sprite sets of inline
+// pictures ("spriteSets", engine/render/sprite_set.h) and the pictures images draw by name
+// ("sprites", engine/render/sprite_picture.h); the engine knows none of them.
 //
 // Install: Renderer::install(engine, window) once the window is open; nullptr (and an error line)
 // when the OpenGL resources cannot be made.
 
-#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
-#include <glm/gtc/type_precision.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/render/image8.h"
+#include "engine/render/sprite_picture.h"
 #include "engine/render/sprite_set.h"
 
 namespace engine::render {
@@ -39,17 +40,7 @@ struct RenderDef {
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";  // Chinese glyphs
     SpriteSets sprites;                                                           // empty: the project's sprite sets
-};
-
-// Pixels of a frame: RGBA, 8 bits each, top row first.
-struct Image8 {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-    [[nodiscard]] glm::u8vec4 at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
+    SpritePictures pictures;  // empty: the project's "sprites", the pictures images draw by name
 };
 
 class Renderer final : public Service {

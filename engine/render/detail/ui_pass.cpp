@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/detail/gl_program.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_picture.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/line_graphic.h"
@@ -50,6 +51,7 @@ std::vector<glm::vec2> circle(glm::vec2 c, float r) {
 }  // namespace
 
 UiPass::~UiPass() {
+    for (const auto& [name, tex] : pictures_) glDeleteTextures(1, &tex);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -86,7 +88,7 @@ void UiPass::draw(const ui::UiSystem& ui, int width, int height) {
     for (const auto& item : items) {
         if (item.color.a <= 0.0f) continue;
         if (item.kind == ui::UiDrawItem::Kind::Image) {
-            triangles(item.image->fillTriangles(item.rect), item.color);
+            drawImage(item);
             continue;
         }
         if (item.kind == ui::UiDrawItem::Kind::Lines) {
@@ -98,6 +100,35 @@ void UiPass::draw(const ui::UiSystem& ui, int width, int height) {
         }
         drawText(item);
     }
+}
+
+void UiPass::drawImage(const ui::UiDrawItem& item) {
+    const ui::Image& image = *item.image;
+    const GLuint tex = image.sprite.empty() ? 0 : pictureTexture(image.sprite);
+    if (tex == 0)
+        triangles(image.fillTriangles(item.rect), item.color);
+    else
+        texturedTriangles(tex, image.fillTriangles(item.rect), item.rect.min(), item.rect.max(), item.color);
+}
+
+GLuint UiPass::pictureTexture(const std::string& name) {
+    if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    GLuint tex = 0;
+    if (const auto p = def_.pictures.find(name); p != def_.pictures.end()) {
+        const Image8 img = paintSprite(p->second);
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        log_.error("Render: no sprite \"" + name + "\" in the project's sprites; its images draw flat");
+    }
+    pictures_.emplace(name, tex);
+    return tex;
 }
 
 void UiPass::drawText(const ui::UiDrawItem& item) {
@@ -131,6 +162,23 @@ void UiPass::triangles(const std::vector<glm::vec2>& pts, const glm::vec4& color
     scratch_.clear();
     for (auto p : pts) scratch_.insert(scratch_.end(), {p.x, p.y, 0.0f, 0.0f});
     glUniform1i(glGetUniformLocation(program_, "uTextured"), 0);
+    glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pts.size()));
+}
+
+void UiPass::texturedTriangles(GLuint tex, const std::vector<glm::vec2>& pts, glm::vec2 lo, glm::vec2 hi,
+                               const glm::vec4& color) {
+    if (pts.empty()) return;
+    const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
+    scratch_.clear();
+    for (auto p : pts) {
+        const glm::vec2 uv = (p - lo) / span;
+        scratch_.insert(scratch_.end(), {p.x, p.y, uv.x, 1.0f - uv.y});
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(glGetUniformLocation(program_, "uTextured"), 1);
     glUniform4fv(glGetUniformLocation(program_, "uColor"), 1, glm::value_ptr(color));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_STREAM_DRAW);

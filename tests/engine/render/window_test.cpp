@@ -182,5 +182,66 @@ TEST(Window, TitleAndInlineSpritesComeFromTheProject) {
                       }));
 }
 
+// An image draws its named picture tinted by its colour: a frame leaves the middle of the screen as
+// it was, and still follows the image's fill. An image naming no picture draws flat, reported once.
+TEST(Window, AFrameSpriteLeavesTheScreenCentreUntouched) {
+    std::string whyNot;
+    auto window = test::openHiddenWindow(320, 180, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
+
+    Engine engine;
+    registerEngineTypes(engine.types());
+    auto log = std::make_shared<CaptureSink>();
+    engine.log().addSink(log);
+    ui::UiSystem::install(engine);
+    RenderDef def;
+    def.pictures["Frame"] = {.shape = SpritePicture::Shape::Frame, .size = {160, 90}, .width = 0.25f};
+    Renderer* renderer = Renderer::install(engine, *window, def);
+    ASSERT_NE(renderer, nullptr);
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>().scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    SceneObject& veil = engine.CreateObject("Veil", &canvas);
+    auto& rt = veil.AddComponent<ui::RectTransform>();
+    rt.anchorMin = glm::vec2(0.0f);
+    rt.anchorMax = glm::vec2(1.0f);
+    rt.sizeDelta = glm::vec2(0.0f);
+    auto& frame = veil.AddComponent<ui::Image>();
+    frame.color = {1, 0, 0, 1};
+    frame.sprite = "Frame";
+    SceneObject& badge = engine.CreateObject("Badge", &canvas);
+    auto& brt = badge.AddComponent<ui::RectTransform>();
+    brt.anchorMin = brt.anchorMax = brt.pivot = glm::vec2(0.0f);
+    brt.sizeDelta = {40, 20};
+    auto& unknown = badge.AddComponent<ui::Image>();
+    unknown.color = {0, 1, 0, 1};
+    unknown.sprite = "Nowhere";
+
+    veil.SetActive(false);
+    engine.step(1.0f / 60);
+    const Image8 bare = renderer->readPixels();
+    veil.SetActive(true);
+    engine.step(1.0f / 60);
+    engine.step(1.0f / 60);
+    Image8 img = renderer->readPixels();
+    EXPECT_EQ(img.at(160, 90), bare.at(160, 90)) << "the middle";
+    EXPECT_EQ(img.at(100, 70), bare.at(100, 70)) << "off the middle, clear of the band";
+    for (const glm::ivec2 edge : {glm::ivec2(160, 0), glm::ivec2(319, 90), glm::ivec2(0, 0)})
+        expectNear(img.at(edge.x, edge.y), {1, 0, 0, 1}, "an edge, in the image's colour");
+    expectNear(img.at(10, 175), {0, 1, 0, 1}, "the unknown sprite's flat rectangle");
+
+    frame.setFillAmount(0.5f);  // the left half only
+    engine.step(1.0f / 60);
+    img = renderer->readPixels();
+    expectNear(img.at(0, 90), {1, 0, 0, 1}, "the filled left edge");
+    EXPECT_EQ(img.at(319, 90), bare.at(319, 90)) << "the unfilled right edge";
+
+    std::vector<std::string> errors;
+    for (const auto& r : log->records())
+        if (r.level == LogLevel::Error) errors.push_back(r.text);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Render: no sprite \"Nowhere\" in the project's sprites; its images draw flat"});
+}
+
 }  // namespace
 }  // namespace engine::render
