@@ -45,7 +45,7 @@ fuzz: deps
 	@scripts/fuzz long $(JOBS) $(FUZZ_SECONDS)
 
 bench: build
-	@scripts/bench $(BUILD) $(FILTER)
+	@scripts/bench $(BUILD) '$(FILTER)'
 
 # Formats every C++ source with the committed .clang-format (the test run checks it).
 format:
