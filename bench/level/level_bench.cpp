@@ -5,11 +5,16 @@
 
 namespace {
 
-void LoadLevelSceneToFirstFrame(benchmark::State& state) {
+// The game's own assets and types, as a session starts with.
+engine::EngineConfig gameConfig() {
     engine::EngineConfig config;
     config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";
     config.types = app::allTypes();
-    engine::Engine e(config);
+    return config;
+}
+
+void LoadLevelSceneToFirstFrame(benchmark::State& state) {
+    engine::Engine e(gameConfig());
     app::installServices(e, {});
     int level = 0;
     for (auto _ : state) {
@@ -28,10 +33,7 @@ BENCHMARK(LoadLevelSceneToFirstFrame)->Unit(benchmark::kMillisecond);
 // level cost while every frame derived every collider's pose and Bullet tested every resting body
 // every step.
 void IdleFrameOfLevel1(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.assetsDir = SPELLWALK_SOURCE_DIR "/assets";
-    config.types = app::allTypes();
-    engine::Engine e(config);
+    engine::Engine e(gameConfig());
     app::installServices(e, {});
     if (!e.LoadSceneNow("Level 1")) state.SkipWithError("load failed");
     for (int i = 0; i < 300; ++i) e.step(1.0f / 60.0f);  // settled, past the 2 s a body needs to fall asleep
